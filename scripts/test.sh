@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the native suite under the
+# sanitizers, the fuzz targets for a bounded time, and the Windows suites
+# under Wine (64-bit and 32-bit). Ends with one summary line.
+set -uo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_root=${OSKAL_BUILD_DIR:-$repo/build}
+fuzz_seconds=${OSKAL_FUZZ_SECONDS:-45}
+logs=$build_root/test-logs
+
+passed=0
+failed=0
+skipped=0
+
+# Adds a GoogleTest log's counts to the totals; a run that crashed or
+# printed no result counts as one failure.
+record() {
+    local name=$1 log=$2 rc=$3 ok bad
+    ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
+    bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log" | tail -n 1)
+    ok=${ok:-0}
+    bad=${bad:-0}
+    if [ "$rc" -ne 0 ] && [ "$bad" -eq 0 ]; then
+        bad=1
+    fi
+    passed=$((passed + ok))
+    failed=$((failed + bad))
+    printf '%-40s %4d passed, %d failed\n' "$name" "$ok" "$bad"
+    if [ "$bad" -ne 0 ]; then
+        grep -E '^\[  FAILED  \]|Failure|ERROR|Sanitizer' "$log" | head -n 40
+        echo "  (log: $log)"
+    fi
+}
+
+run_native() {
+    local exe log rc
+    while read -r exe; do
+        [ -n "$exe" ] || continue
+        log=$logs/native-$(basename "$exe").log
+        (cd "$logs" && timeout 900 "$exe" >"$log" 2>&1)
+        rc=$?
+        record "native $(basename "$exe")" "$log" "$rc"
+    done <"$build_root/native/test-executables.txt"
+}
+
+run_fuzz() {
+    local target name corpus log rc
+    for target in "$build_root"/fuzz/tests/fuzz/fuzz_*; do
+        [ -x "$target" ] || continue
+        name=$(basename "$target")
+        corpus=$build_root/fuzz/corpus-$name
+        mkdir -p "$corpus"
+        log=$logs/$name.log
+        (cd "$logs" && "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+            "$corpus" "$repo/tests/fuzz/corpus" >"$log" 2>&1)
+        rc=$?
+        if [ "$rc" -eq 0 ]; then
+            passed=$((passed + 1))
+            printf '%-40s %s\n' "fuzz $name" "clean for ${fuzz_seconds}s ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
+        else
+            failed=$((failed + 1))
+            printf '%-40s %s\n' "fuzz $name" "FAILED (log: $log)"
+            grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -n 20
+        fi
+    done
+}
+
+run_windows() {
+    local kind=$1 exe log rc
+    if [ "$kind" = win32 ] && ! wine_has_32bit; then
+        local count
+        count=$(grep -c . "$build_root/$kind/test-executables.txt")
+        skipped=$((skipped + count))
+        printf '%-40s %s\n' "$kind (all suites)" "SKIPPED: this kernel runs no 32-bit processes, which 32-bit Wine needs (built, not run)"
+        return
+    fi
+    while read -r exe; do
+        [ -n "$exe" ] || continue
+        log=$logs/$kind-$(basename "$exe" .exe).log
+        (cd "$logs" && timeout 900 bash -c 'source "$0"; wine_run "$1" "$2"' \
+            "$repo/scripts/wine-env.sh" "$log" "$exe")
+        rc=$?
+        record "$kind $(basename "$exe")" "$log" "$rc"
+    done <"$build_root/$kind/test-executables.txt"
+}
+
+main() {
+    OSKAL_BUILD_DIR=$build_root bash "$repo/scripts/build.sh" native fuzz win64 win32 || {
+        echo "0 passed, 1 failed"
+        exit 1
+    }
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    # shellcheck source=wine-env.sh
+    source "$repo/scripts/wine-env.sh"
+    run_native
+    run_fuzz
+    wine_up "$build_root/wine"
+    run_windows win64
+    run_windows win32
+    wine_down "$build_root/wine"
+    echo
+    if [ "$skipped" -gt 0 ]; then
+        echo "$passed passed, $failed failed, $skipped skipped"
+    else
+        echo "$passed passed, $failed failed"
+    fi
+    [ "$failed" -eq 0 ]
+}
+
+main "$@"

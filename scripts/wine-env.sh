@@ -1,0 +1,81 @@
+# Sourced by the scripts that run Windows executables: a Wine prefix of the
+# build tree's own (never ~/.wine), a private Xvfb screen, and one
+# wineserver kept alive across the many short runs.
+#   wine_up DIR      prefix in DIR/wineprefix, screen, server; exports the environment
+#   wine_run LOG EXE [ARGS...]   runs EXE with stdin from /dev/null, output to LOG
+#   wine_down        stops the server and the screen
+
+wine_up() {
+    local dir=$1
+    mkdir -p "$dir"
+    export WINEPREFIX=$dir/wineprefix WINEARCH=win64 WINEDEBUG=-all
+    # Wine's own loaders live here on Debian; they are not on PATH.
+    export PATH=$PATH:/usr/lib/wine
+    wine_start_screen "$dir"
+    if [ ! -f "$WINEPREFIX/.oskal-ready" ]; then
+        wine_create_prefix "$dir"
+    fi
+    wineserver -p
+}
+
+wine_start_screen() {
+    local dir=$1 n
+    if [ -f "$dir/xvfb.display" ] && kill -0 "$(cat "$dir/xvfb.pid" 2>/dev/null)" 2>/dev/null; then
+        export DISPLAY=$(cat "$dir/xvfb.display")
+        return
+    fi
+    for n in $(seq 90 150); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -dpi 96 >"$dir/xvfb.log" 2>&1 &
+        echo $! >"$dir/xvfb.pid"
+        for _ in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            sleep 0.1
+        done
+        if [ -e "/tmp/.X11-unix/X$n" ]; then
+            echo ":$n" >"$dir/xvfb.display"
+            export DISPLAY=":$n"
+            return
+        fi
+    done
+    echo "wine-env: no Xvfb screen could be started" >&2
+    return 1
+}
+
+wine_create_prefix() {
+    local dir=$1
+    echo "wine-env: creating Wine prefix $WINEPREFIX" >&2
+    rm -rf "$WINEPREFIX"
+    # No Mono or Gecko: nothing here needs them, and their installers would try the network.
+    WINEDLLOVERRIDES="mscoree,mshtml=" wine64 wineboot -i </dev/null >"$dir/wineboot.log" 2>&1
+    # A virtual desktop stands in for the window manager there is none of;
+    # without one Wine stalls for seconds whenever a modal window closes.
+    wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >>"$dir/wineboot.log" 2>&1
+    wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f </dev/null >>"$dir/wineboot.log" 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.oskal-ready"
+}
+
+# True when this machine can run 32-bit processes, which 32-bit Wine needs;
+# some kernels are built or booted without ia32 emulation.
+wine_has_32bit() {
+    /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+wine_run() {
+    local log=$1 loader=wine
+    shift
+    case "$(file -b "$1")" in
+        *x86-64*) loader=wine64 ;;
+    esac
+    "$loader" "$@" </dev/null >"$log" 2>&1
+}
+
+wine_down() {
+    local dir=$1
+    wineserver -k 2>/dev/null || true
+    if [ -f "$dir/xvfb.pid" ]; then
+        kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+        rm -f "$dir/xvfb.pid" "$dir/xvfb.display"
+    fi
+}
