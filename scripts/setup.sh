@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     wine wine64 wine32:i386 libwine:i386
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick python3 file
 )
 
 missing=()
