@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace UI {
+
+// A font with its text metrics, measured once when the font is made.
+// Copies share the font; the last holder of a created font deletes it.
+// A stock font is shared without a use count and never deleted.
+class Font {
+public:
+    // A normal-weight font whose cell is height pixels tall.
+    // Raises "CreateFontW failed.", "SelectObject failed." or "GetTextMetrics failed.".
+    Font(const std::wstring& face, int height);
+
+    // A stock object (GetStockObject) with its metrics. Raises
+    // "GetStockObject failed.", "SelectObject failed." or "GetTextMetrics failed.".
+    static Font stock(int object);
+
+    HFONT handle() const;
+    const TEXTMETRICW& metrics() const;
+
+private:
+    using Owner = std::shared_ptr<std::remove_pointer_t<HFONT>>;
+
+    explicit Font(Owner created);
+    explicit Font(HFONT stockFont);
+
+    // Metrics of a font as selected into a screen DC; raises on failure,
+    // after which the caller's owner (if any) deletes the font.
+    static TEXTMETRICW measure(HFONT font);
+
+    HFONT font = nullptr;
+    TEXTMETRICW textMetrics{};
+    Owner owner;
+};
+
+}
