@@ -1,0 +1,182 @@
+#include "data/DisplayData.h"
+
+#include "data/DisplayDataLayout.h"
+#include "data/TextChars.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+namespace Did = DisplayIdLayout;
+
+using Text = std::optional<std::string>;
+
+std::string edidProductId(const DisplayData& data)
+{
+    using namespace EdidLayout;
+    // Big-endian, unlike the product code; bit 15 is reserved.
+    const unsigned manufacturer = byteAt(data, manufacturerOffset) << 8 | byteAt(data, manufacturerOffset + 1);
+    std::string id;
+    for (const int shift : letterShifts) {
+        id.push_back(static_cast<char>(letterBase + ((manufacturer >> shift) & letterMask)));
+    }
+    TextChars::appendHexByte(id, byteAt(data, productCodeOffset + 1));
+    TextChars::appendHexByte(id, byteAt(data, productCodeOffset));
+    return id;
+}
+
+bool isDisplayDescriptor(const DisplayData& data, std::int32_t offset, std::uint8_t tag)
+{
+    using namespace EdidLayout;
+    for (std::int32_t i = 0; i < descriptorTextOffset; ++i) {
+        if (byteAt(data, offset + i) != (i == descriptorTagOffset ? tag : 0x00)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Text edidDescriptorText(const DisplayData& data, std::uint8_t tag)
+{
+    using namespace EdidLayout;
+    for (const std::int32_t offset : descriptorOffsets) {
+        if (!isDisplayDescriptor(data, offset, tag)) {
+            continue;
+        }
+        std::string text;
+        for (std::int32_t i = offset + descriptorTextOffset; i < offset + descriptorTextOffset + descriptorTextLength; ++i) {
+            const std::uint8_t c = byteAt(data, i);
+            if (c == textEnd || c == 0x00) {
+                break;
+            }
+            text.push_back(static_cast<char>(c));
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
+Text edidProductName(const DisplayData& data)
+{
+    const Text name = edidDescriptorText(data, EdidLayout::productNameTag);
+    return name ? name : edidDescriptorText(data, EdidLayout::dataStringTag);
+}
+
+// Offset of the first product identification block with this tag and a
+// payload of at least minPayload bytes. Only called on a recognised
+// DisplayID, so every block walked lies inside the section.
+std::optional<std::int32_t> productBlock(const DisplayData& data, std::uint8_t tag, std::int32_t minPayload)
+{
+    const auto blocks = displayIdBlockOffsets(data);
+    const auto found = std::find_if(blocks.begin(), blocks.end(), [&](std::int32_t block) {
+        return byteAt(data, block + Did::blockTagOffset) == tag
+            && byteAt(data, block + Did::blockPayloadLengthOffset) >= minPayload;
+    });
+    return found == blocks.end() ? std::nullopt : std::optional<std::int32_t>(*found);
+}
+
+Text displayIdProductId(const DisplayData& data, std::uint8_t tag)
+{
+    const auto block = productBlock(data, tag, Did::minProductIdPayload);
+    if (!block) {
+        return std::nullopt;
+    }
+    const std::int32_t payload = *block + Did::blockHeaderSize;
+    const auto manufacturer = data.bytes.begin() + payload + Did::productManufacturerOffset;
+    const auto manufacturerEnd = manufacturer + Did::productManufacturerSize;
+    std::string id;
+    // Version 2 blocks hold an IEEE OUI, shown in hexadecimal; older ones a
+    // three-letter PNP ID, unless it is not text.
+    if (tag == Did::productBlockTag && std::all_of(manufacturer, manufacturerEnd, TextChars::isPrintable)) {
+        id.assign(manufacturer, manufacturerEnd);
+    } else {
+        std::for_each(manufacturer, manufacturerEnd, [&id](std::uint8_t b) { TextChars::appendHexByte(id, b); });
+    }
+    const std::int32_t code = payload + Did::productCodeOffset;
+    TextChars::appendHexByte(id, byteAt(data, code + 1));
+    TextChars::appendHexByte(id, byteAt(data, code));
+    return id;
+}
+
+Text displayIdProductName(const DisplayData& data, std::uint8_t tag)
+{
+    const auto block = productBlock(data, tag, Did::minProductNamePayload);
+    if (!block) {
+        return std::nullopt;
+    }
+    const std::int32_t payload = *block + Did::blockHeaderSize;
+    // The declared name length is trusted only as far as the payload goes.
+    const std::int32_t length = std::min<std::int32_t>(
+        byteAt(data, *block + Did::blockPayloadLengthOffset) - Did::productNameOffset,
+        byteAt(data, payload + Did::productNameLengthOffset));
+    const auto name = data.bytes.begin() + payload + Did::productNameOffset;
+    return std::string(name, name + length);
+}
+
+// Version 2 structures should use their own product block tag but may
+// still carry the older one, and the other way round.
+template <typename DisplayIdText>
+Text displayIdText(const DisplayData& data, DisplayIdText text)
+{
+    const bool version2 = byteAt(data, Did::versionOffset) >= Did::version2;
+    const Text preferred = text(data, version2 ? Did::productBlockTag2 : Did::productBlockTag);
+    return preferred ? preferred : text(data, version2 ? Did::productBlockTag : Did::productBlockTag2);
+}
+
+Text productIdText(const DisplayData& data)
+{
+    if (data.isEdid()) {
+        return edidProductId(data);
+    }
+    return data.isDisplayId() ? displayIdText(data, displayIdProductId) : std::nullopt;
+}
+
+Text productNameText(const DisplayData& data)
+{
+    if (data.isEdid()) {
+        return edidProductName(data);
+    }
+    return data.isDisplayId() ? displayIdText(data, displayIdProductName) : std::nullopt;
+}
+
+bool store(std::string& out, const Text& text)
+{
+    if (text) {
+        out = *text;
+    }
+    return text.has_value();
+}
+
+// One character per byte value: 0x80-0xFF become U+0080-U+00FF.
+bool store(std::wstring& out, const Text& text)
+{
+    if (text) {
+        out.assign(text->size(), L'\0');
+        std::transform(text->begin(), text->end(), out.begin(),
+                       [](char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); });
+    }
+    return text.has_value();
+}
+
+} // namespace
+
+bool DisplayData::productId(std::string& out) const
+{
+    return store(out, productIdText(*this));
+}
+
+bool DisplayData::productId(std::wstring& out) const
+{
+    return store(out, productIdText(*this));
+}
+
+bool DisplayData::productName(std::string& out) const
+{
+    return store(out, productNameText(*this));
+}
+
+bool DisplayData::productName(std::wstring& out) const
+{
+    return store(out, productNameText(*this));
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "data/DisplayData.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Byte positions of the EDID and DisplayID structures, and the walks over
+// them that both the block queries and the identity texts use.
+
+namespace EdidLayout {
+
+constexpr std::int32_t blockSize = 128;
+constexpr std::array<std::uint8_t, 8> header = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+constexpr std::int32_t headerSize = static_cast<std::int32_t>(header.size());
+
+constexpr std::int32_t manufacturerOffset = 8;
+constexpr std::int32_t productCodeOffset = 10;
+constexpr std::int32_t versionOffset = 18;
+constexpr std::int32_t revisionOffset = 19;
+constexpr std::int32_t extensionCountOffset = 126;
+
+// Every EDID without a header that is still recognised must be version 1.
+constexpr std::uint8_t version1 = 0x01;
+constexpr std::uint8_t maxRevision = 4;
+
+// What bytes 8-127 of a base block sum to when the block checksums
+// correctly once the header is put back.
+constexpr std::uint8_t headerlessSum = [] {
+    std::uint8_t sum = 0;
+    for (const std::uint8_t value : header) {
+        sum = static_cast<std::uint8_t>(sum + value);
+    }
+    return static_cast<std::uint8_t>(0 - sum);
+}();
+
+// The four 18-byte descriptors of the base block. A display descriptor
+// starts 00 00 00, then its tag, then 00; its text fills the rest.
+constexpr std::array<std::int32_t, 4> descriptorOffsets = {54, 72, 90, 108};
+constexpr std::int32_t descriptorTagOffset = 3;
+constexpr std::int32_t descriptorTextOffset = 5;
+constexpr std::int32_t descriptorTextLength = 13;
+constexpr std::uint8_t productNameTag = 0xFC;
+constexpr std::uint8_t dataStringTag = 0xFE;
+constexpr std::uint8_t textEnd = 0x0A;
+
+// The manufacturer ID packs three 5-bit letters, 1 meaning A.
+constexpr std::uint8_t letterBase = 0x40;
+constexpr unsigned letterMask = 0x1F;
+constexpr std::array<int, 3> letterShifts = {10, 5, 0};
+
+} // namespace EdidLayout
+
+namespace DisplayIdLayout {
+
+constexpr std::int32_t sectionMaxSize = 256;
+constexpr std::int32_t versionOffset = 0;
+constexpr std::int32_t payloadLengthOffset = 1;
+constexpr std::int32_t extensionCountOffset = 3;
+constexpr std::int32_t sectionHeaderSize = 4;
+// Header plus the checksum byte that ends every section.
+constexpr std::int32_t sectionOverhead = sectionHeaderSize + 1;
+constexpr std::int32_t maxPayloadLength = sectionMaxSize - sectionOverhead;
+// Lower structure versions are not DisplayID; from 2.0 on the product
+// identification block carries its own tag.
+constexpr std::uint8_t minVersion = 0x10;
+constexpr std::uint8_t version2 = 0x20;
+
+// Data block: tag, revision, payload length, payload.
+constexpr std::int32_t blockTagOffset = 0;
+constexpr std::int32_t blockPayloadLengthOffset = 2;
+constexpr std::int32_t blockHeaderSize = 3;
+
+constexpr std::uint8_t productBlockTag = 0x00;
+constexpr std::uint8_t productBlockTag2 = 0x20;
+// Payload of the product identification block.
+constexpr std::int32_t productManufacturerOffset = 0;
+constexpr std::int32_t productManufacturerSize = 3;
+constexpr std::int32_t productCodeOffset = 3;
+constexpr std::int32_t productNameLengthOffset = 11;
+constexpr std::int32_t productNameOffset = 12;
+constexpr std::int32_t minProductIdPayload = productCodeOffset + 2;
+constexpr std::int32_t minProductNamePayload = productNameOffset;
+
+} // namespace DisplayIdLayout
+
+// Byte at an offset the caller has checked against size().
+inline std::uint8_t byteAt(const DisplayData& data, std::int32_t offset)
+{
+    return data.bytes[static_cast<std::size_t>(offset)];
+}
+
+// Length of the DisplayID section starting at offset when its header is
+// usable: a known version, a payload that fits in one section, and the
+// whole section held.
+std::optional<std::int32_t> usableSectionLength(const DisplayData& data, std::int32_t offset);
+
+// Offsets of the data blocks that the first DisplayID section declares,
+// found by following their payload lengths up to the section's checksum
+// byte; empty when that section is unusable. The last block may run past
+// the checksum byte, which isDisplayId() rejects.
+std::vector<std::int32_t> displayIdBlockOffsets(const DisplayData& data);
+
+// Offset just past a data block.
+std::int32_t displayIdBlockEnd(const DisplayData& data, std::int32_t blockOffset);

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Writes the hand-made test blobs of this folder and its README.
+
+Every blob is built here from first principles (EDID and DisplayID byte
+layouts), so running the script again gives the same files byte for byte.
+"""
+
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+HEADER = bytes([0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00])
+CRLF = "\r\n"
+
+blobs = []  # (name, description, content)
+
+
+def blob(name, description, content):
+    if isinstance(content, str):
+        content = content.encode("latin-1")
+    blobs.append((name, description, bytes(content)))
+
+
+def checksummed(data):
+    """Sets the last byte so that the whole range sums to 0 modulo 256."""
+    data = bytearray(data)
+    data[-1] = (-sum(data[:-1])) & 0xFF
+    return data
+
+
+def text_descriptor(tag, text):
+    """An 18-byte display descriptor: 00 00 00 tag 00, then 13 text bytes."""
+    body = text.encode("latin-1")
+    if len(body) < 13:
+        body += b"\n" + b" " * (12 - len(body))
+    assert len(body) == 13
+    return bytes([0, 0, 0, tag, 0]) + body
+
+
+DETAILED_TIMING = bytes([0x02, 0x3A, 0x80, 0x18, 0x71, 0x38, 0x2D, 0x40, 0x58,
+                         0x2C, 0x45, 0x00, 0x56, 0x50, 0x21, 0x00, 0x00, 0x1E])
+RANGE_LIMITS = bytes([0, 0, 0, 0xFD, 0, 0x38, 0x4C, 0x1E, 0x53, 0x11, 0x00, 0x0A,
+                      0x20, 0x20, 0x20, 0x20, 0x20, 0x20])
+DUMMY_DESCRIPTOR = bytes([0, 0, 0, 0x10, 0] + [0] * 13)
+
+
+def edid_base(extensions=0, manufacturer="OSK", code=0x1234, revision=4,
+              descriptors=None):
+    packed = 0
+    for letter in manufacturer:
+        packed = packed << 5 | (ord(letter) - 0x40)
+    if descriptors is None:
+        descriptors = [DETAILED_TIMING, RANGE_LIMITS,
+                       text_descriptor(0xFC, "OSKAL TEST"),
+                       text_descriptor(0xFF, "OSK0001")]
+    data = bytearray(HEADER)
+    data += bytes([packed >> 8, packed & 0xFF, code & 0xFF, code >> 8])
+    data += bytes([0x01, 0x00, 0x00, 0x00, 0x01, 0x1E, 0x01, revision])
+    data += bytes([0xA5, 0x3C, 0x22, 0x78, 0x3A])
+    data += bytes([0xEE, 0x95, 0xA3, 0x54, 0x4C, 0x99, 0x26, 0x0F, 0x50, 0x54])
+    data += bytes([0x21, 0x08, 0x00]) + bytes([0x01, 0x01] * 8)
+    for descriptor in descriptors:
+        data += descriptor
+    data += bytes([extensions, 0])
+    assert len(data) == 128
+    return checksummed(data)
+
+
+def cta_extension():
+    data = bytearray([0x02, 0x03, 0x04 + 11, 0x70])
+    data += bytes([0x48, 0x90, 0x04, 0x03, 0x01, 0x20, 0x12, 0x13, 0x1F])  # video
+    data += bytes([0x23, 0x09, 0x07, 0x07])  # audio
+    data += DETAILED_TIMING
+    data += bytes(128 - len(data))
+    return checksummed(data)
+
+
+def displayid_section(version, blocks, extensions=0, product_type=0x03,
+                      payload_length=None):
+    payload = b"".join(blocks)
+    n = len(payload) if payload_length is None else payload_length
+    data = bytearray([version, n, product_type, extensions]) + payload
+    data += bytes(n + 5 - len(data))
+    return checksummed(data)
+
+
+def data_block(tag, payload, revision=0, declared=None):
+    return bytes([tag, revision, len(payload) if declared is None else declared]) + payload
+
+
+def product_block(tag, manufacturer, code, name=b"", name_length=None, payload_length=None):
+    payload = bytearray(manufacturer) + bytes([code & 0xFF, code >> 8])
+    payload += bytes([0x01, 0x00, 0x00, 0x00, 0x05, 0x22])  # serial, week, year
+    payload += bytes([len(name) if name_length is None else name_length]) + name
+    if payload_length is not None:
+        payload = payload[:payload_length]
+    return data_block(tag, bytes(payload))
+
+
+def dump_text(title, data):
+    lines = [title, "0x   " + " ".join("%02X" % i for i in range(16)), "    " + "-" * 48]
+    for row in range(0, len(data), 16):
+        lines.append("%02X | " % row + " ".join("%02X" % b for b in data[row:row + 16]))
+    return CRLF.join(lines) + CRLF
+
+
+def hex_list_text(data):
+    rows = [" ".join("%02X" % b for b in data[row:row + 16]) for row in range(0, len(data), 16)]
+    return CRLF.join(rows) + CRLF
+
+
+# EDID ------------------------------------------------------------------
+
+base = edid_base()
+blob("edid-no-ext-valid.bin", "128-byte EDID 1.4 (manufacturer OSK, product 1234, name OSKAL TEST), no extension, checksum right.", base)
+
+edid_1ext = edid_base(extensions=1) + cta_extension()
+blob("edid-1ext-valid.bin", "256-byte EDID 1.4 with one CTA-861 extension block; both checksums right.", edid_1ext)
+
+damaged = bytearray(base)
+damaged[3] = 0x00
+blob("edid-damaged-header.bin", "edid-no-ext-valid.bin with header byte 3 cleared: checksums right once the header is put back.", damaged)
+
+blank_ff = edid_base(extensions=1) + bytes([0xFF] * 128)
+blob("edid-1ext-blank-ff.bin", "EDID declaring one extension whose block is all FF (unprogrammed EEPROM page).", blank_ff)
+
+blank_zero = edid_base(extensions=1) + bytes(128)
+blob("edid-1ext-blank-zero.bin", "EDID declaring one extension whose block is all 00 (erased EEPROM page).", blank_zero)
+
+blob("edid-1ext-partial.bin", "edid-1ext-valid.bin cut to 200 bytes: extension block 1 is partial.", edid_1ext[:200])
+
+header_copy = edid_base(extensions=1) + edid_base(extensions=1)
+blob("edid-1ext-header-copy.bin", "EDID whose extension block repeats the base block (a header copy).", header_copy)
+
+bad = bytearray(edid_1ext)
+bad[127] ^= 0x55
+bad[255] ^= 0xAA
+blob("edid-bad-checksums.bin", "edid-1ext-valid.bin with both checksum bytes damaged.", bad)
+
+blob("edid-no-ext-256-held.bin", "EDID declaring no extension followed by a CTA-861 block: 256 bytes held.", edid_base() + cta_extension())
+
+blob("edid-3ext-256-held.bin", "EDID declaring three extensions of which only the first is held (256 bytes).", edid_base(extensions=3) + cta_extension())
+
+blob("edid-name-fe-only.bin", "EDID with no product name descriptor but a data string (FE) descriptor OSKAL DATA.",
+     edid_base(descriptors=[DETAILED_TIMING, RANGE_LIMITS, text_descriptor(0xFE, "OSKAL DATA"), DUMMY_DESCRIPTOR]))
+
+blob("edid-no-name.bin", "EDID with neither a product name (FC) nor a data string (FE) descriptor.",
+     edid_base(descriptors=[DETAILED_TIMING, RANGE_LIMITS, text_descriptor(0xFF, "OSK0001"), DUMMY_DESCRIPTOR]))
+
+blob("edid-name-13-chars.bin", "EDID whose product name fills all 13 descriptor bytes (OSKAL MONITOR, no LF).",
+     edid_base(descriptors=[DETAILED_TIMING, RANGE_LIMITS, text_descriptor(0xFC, "OSKAL MONITOR"), DUMMY_DESCRIPTOR]))
+
+not_display = bytearray(text_descriptor(0xFC, "FAKE NAME"))
+not_display[4] = 0x01
+blob("edid-name-fake-descriptor.bin", "EDID whose first FC descriptor has byte 4 = 01 (not a display descriptor); the real name MONITOR follows.",
+     edid_base(descriptors=[DETAILED_TIMING, bytes(not_display), text_descriptor(0xFC, "MONITOR"), DUMMY_DESCRIPTOR]))
+
+zero_vendor = bytearray(base)
+zero_vendor[8:10] = b"\x00\x00"
+blob("edid-manufacturer-zero.bin", "edid-no-ext-valid.bin with manufacturer bytes 00 00 (checksum redone).", checksummed(zero_vendor))
+
+# DisplayID -------------------------------------------------------------
+
+did12 = displayid_section(0x12, [product_block(0x00, b"XYZ", 0xBEEF, b"OSKAL DID")])
+blob("displayid-v12-product-block.bin", "DisplayID 1.2 section with a product identification block (tag 00): XYZ, product BEEF, name OSKAL DID.", did12)
+
+blob("displayid-v12-oui-tag20.bin", "DisplayID 1.2 section whose product block carries tag 20 and the letters XYZ.",
+     displayid_section(0x12, [product_block(0x20, b"XYZ", 0xBEEF, b"OSKAL DID")]))
+
+blob("displayid-v20-product-block.bin", "DisplayID 2.0 section with a product identification block (tag 20), OUI 00 1B 2C, product 5678, name OSKAL V2.",
+     displayid_section(0x20, [data_block(0x21, bytes(9)), product_block(0x20, b"\x00\x1B\x2C", 0x5678, b"OSKAL V2")]))
+
+blob("displayid-v20-legacy-tag.bin", "DisplayID 2.0 section holding only a tag 00 product block (ABC, product 0042, name LEGACY).",
+     displayid_section(0x20, [product_block(0x00, b"ABC", 0x0042, b"LEGACY")]))
+
+blob("displayid-overrun-block.bin", "DisplayID 1.2 section whose last data block declares a payload running past the checksum byte.",
+     displayid_section(0x12, [product_block(0x00, b"XYZ", 0xBEEF), data_block(0x03, bytes(4), declared=20)]))
+
+blob("displayid-payload-252.bin", "257 bytes starting like a DisplayID section of payload length 252 (a 257-byte section).",
+     bytes([0x12, 252, 0x03, 0x00]) + bytes(253))
+
+full = displayid_section(0x12, [product_block(0x00, b"XYZ", 0xBEEF, b"PART ONE")], extensions=1, payload_length=251)
+blob("displayid-2sections-256-held.bin", "DisplayID 1.2 first section of 256 bytes declaring one more section, which is not held.", full)
+
+blob("displayid-empty-section.bin", "Smallest DisplayID 1.2 section: five bytes, no data block.", displayid_section(0x12, []))
+
+blob("displayid-short-name.bin", "DisplayID 1.2 product block of payload 17 whose name length byte says 20: five name bytes.",
+     displayid_section(0x12, [product_block(0x00, b"XYZ", 0xBEEF, b"SHORT", name_length=20)]))
+
+blob("displayid-product-payload4.bin", "DisplayID 1.2 product block with a 4-byte payload: too short for a product ID.",
+     displayid_section(0x12, [product_block(0x00, b"XYZ", 0xBEEF, payload_length=4)]))
+
+blob("displayid-product-payload11.bin", "DisplayID 1.2 product block with an 11-byte payload: product ID but no name.",
+     displayid_section(0x12, [product_block(0x00, b"XYZ", 0xBEEF, payload_length=11)]))
+
+# Other data and text files --------------------------------------------
+
+blob("data-300-bytes.bin", "300 bytes that are neither EDID nor DisplayID (byte i = i*7+5 modulo 256).",
+     bytes(((i * 7 + 5) & 0xFF) for i in range(300)))
+
+twenty = bytes(range(20))
+blob("data-20-bytes.dat", "The bytes 00-13 saved in the dump format.", dump_text("DATA BYTES:", twenty))
+blob("data-20-bytes.txt", "The bytes 00-13 saved in the hex list format.", hex_list_text(twenty))
+blob("edid-1ext-valid.dat", "edid-1ext-valid.bin saved in the dump format.", dump_text("EDID BYTES:", edid_1ext))
+blob("edid-1ext-valid.txt", "edid-1ext-valid.bin saved in the hex list format.", hex_list_text(edid_1ext))
+blob("hexlist-prefixed-commas.txt", "Hex list 0x00, 0xFF, 0xff: prefixes, commas, mixed case.", "0x00, 0xFF, 0xff\n")
+blob("hexlist-run-no-separators.txt", "The EDID header as one run of digits without separators.", "00FFFFFFFFFFFF00")
+blob("hexlist-odd-digit.txt", "Hex list ending in a lone digit: not a hex list, so loaded raw.", "00 FF A" + CRLF)
+blob("dump-lowercase-title.dat", "Dump of three bytes whose title line is in lowercase.",
+     "data bytes:" + CRLF + "0x   00" + CRLF + "    --" + CRLF + "00 | 0A 0B 0C" + CRLF)
+blob("dump-title-colon.dat", "Dump whose first word is EDID: (with the colon): not a dump.",
+     "EDID: BYTES" + CRLF + "0x   00" + CRLF + "    --" + CRLF + "00 | 0A 0B 0C" + CRLF)
+blob("dump-bad-offset.dat", "Dump of 20 bytes whose second row offset reads 11 instead of 10.",
+     dump_text("DATA BYTES:", twenty).replace("10 | ", "11 | "))
+blob("dump-empty-last-row.dat", "Dump of 32 bytes followed by a row holding only the offset 20 and the bar.",
+     dump_text("DATA BYTES:", bytes(range(32))) + "20 |" + CRLF)
+
+
+def main():
+    for name, _, content in blobs:
+        with open(os.path.join(HERE, name), "wb") as f:
+            f.write(content)
+    lines = [
+        "# Test blobs",
+        "",
+        "Every file here is hand-made by the project: `make-blobs.py` builds each",
+        "one from the EDID and DisplayID byte layouts (no file comes from a",
+        "monitor or from another tool). Run `python3 make-blobs.py` to write them",
+        "again; the output is the same byte for byte. The core tests load them",
+        "through `OSKAL_TEST_DATA_DIR`, and the fuzz corpus starts from them.",
+        "",
+        "| file | what it shows |",
+        "|---|---|",
+    ]
+    lines += ["| `%s` | %s |" % (name, description) for name, description, _ in blobs]
+    with open(os.path.join(HERE, "README.md"), "w", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
