@@ -1,0 +1,45 @@
+#pragma once
+
+#include "simulators/common/Eeprom.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+
+// One simulated monitor on a DDC channel: an EEPROM behind each device
+// address the scenario gives it, and the faults it is to show. A monitor
+// without devices acknowledges nothing, like one that is switched off.
+class SimDisplay {
+public:
+    SimDisplay(int id, std::string stateKey);
+
+    // ADL's logical display index, or the NVAPI output bit.
+    int id;
+    // Names the monitor in the state file.
+    std::string stateKey;
+    int pageSize = 8;
+    // Writes are acknowledged and dropped, as with the chip's WP pin high.
+    bool writeProtected = false;
+    // The next this many reads, or writes that carry data, go unacknowledged.
+    int failReads = 0;
+    int failWrites = 0;
+    // The receive length ADL reports for a read, in place of the true one.
+    std::optional<int> receiveLength;
+
+    // Appends scenario bytes to what the device at this write address holds
+    // (creating the device); false when they would not fit.
+    bool program(std::uint8_t address, std::span<const std::uint8_t> bytes);
+
+    // I2C transactions with 8-bit addresses; false when nothing acknowledges.
+    // A write sets the address pointer from its first byte and stores the rest.
+    bool write(std::uint8_t address, std::span<const std::uint8_t> bytes);
+    bool read(std::uint8_t address, std::span<std::uint8_t> out);
+
+    std::map<std::uint8_t, Eeprom>& devices();
+
+private:
+    std::map<std::uint8_t, Eeprom> eeproms;
+    std::map<std::uint8_t, int> programmed;
+};
