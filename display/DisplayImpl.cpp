@@ -34,8 +34,12 @@ std::span<const std::uint8_t> pageAt(const DisplayData& data, std::int32_t start
 
 std::vector<std::uint8_t> makePacket(std::uint8_t address, std::int32_t offset, std::span<const std::uint8_t> data)
 {
-    std::vector<std::uint8_t> packet{address, static_cast<std::uint8_t>(offset)};
-    packet.insert(packet.end(), data.begin(), data.end());
+    // Sized once: growing a two-byte vector trips GCC 12's array-bounds
+    // check in the mingw builds.
+    std::vector<std::uint8_t> packet(2 + data.size());
+    packet[0] = address;
+    packet[1] = static_cast<std::uint8_t>(offset);
+    std::ranges::copy(data, packet.begin() + 2);
     return packet;
 }
 
