@@ -132,17 +132,23 @@ bool replaceFile(const std::wstring& target, const std::string& content)
     return false;
 }
 
+// Reads in small steps, so that a small file costs no more than its size.
 std::optional<DisplayDataFiles::FileStart> readFileStart(std::ifstream& file)
 {
     DisplayDataFiles::FileStart start;
-    start.bytes.resize(DisplayDataFiles::textScanLimit);
-    file.read(start.bytes.data(), static_cast<std::streamsize>(start.bytes.size()));
-    if (file.bad()) {
-        return std::nullopt;
+    std::array<char, 4096> chunk;
+    while (start.bytes.size() < DisplayDataFiles::textScanLimit) {
+        const std::size_t wanted = std::min(chunk.size(), DisplayDataFiles::textScanLimit - start.bytes.size());
+        file.read(chunk.data(), static_cast<std::streamsize>(wanted));
+        if (file.bad()) {
+            return std::nullopt;
+        }
+        start.bytes.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        if (file.eof()) {
+            return start;
+        }
     }
-    start.bytes.resize(static_cast<std::size_t>(file.gcount()));
-    start.wholeFile = start.bytes.size() < DisplayDataFiles::textScanLimit
-        || file.peek() == std::ifstream::traits_type::eof();
+    start.wholeFile = file.peek() == std::ifstream::traits_type::eof();
     if (file.bad()) {
         return std::nullopt;
     }
