@@ -96,6 +96,8 @@ main() {
     run_native
     run_fuzz
     wine_up "$build_root/wine"
+    wine_install_simulators "$build_root/win64"
+    wine_install_simulators "$build_root/win32"
     run_windows win64
     run_windows win32
     wine_down "$build_root/wine"

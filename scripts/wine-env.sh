@@ -4,6 +4,7 @@
 #   wine_up DIR      prefix in DIR/wineprefix, screen, server; exports the environment
 #   wine_run LOG EXE [ARGS...]   runs EXE with stdin from /dev/null, output to LOG
 #   wine_down        stops the server and the screen
+#   wine_install_simulators BUILD   puts BUILD's simulated vendor libraries in the prefix
 
 wine_up() {
     local dir=$1
@@ -60,6 +61,26 @@ wine_create_prefix() {
 # some kernels are built or booted without ia32 emulation.
 wine_has_32bit() {
     /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+# The simulated ADL and NVAPI of a build tree go where the real ones live:
+# system32 for x86_64 DLLs, syswow64 for i686 ones, and the prefix's load
+# order names them native, so that Wine never prefers a built-in of the same
+# name. The order is kept in the registry rather than in WINEDLLOVERRIDES,
+# which would outrank the per-program orders the tests set to hide them.
+wine_install_simulators() {
+    local build=$1 dll dir name
+    for dll in "$build"/simulators/*.dll; do
+        [ -f "$dll" ] || continue
+        case "$(file -b "$dll")" in
+            *x86-64*) dir=system32 ;;
+            *) dir=syswow64 ;;
+        esac
+        cp "$dll" "$WINEPREFIX/drive_c/windows/$dir/"
+    done
+    for name in atiadlxx atiadlxy nvapi nvapi64; do
+        wine64 reg add 'HKCU\Software\Wine\DllOverrides' /v "$name" /d native /f </dev/null >/dev/null 2>&1
+    done
 }
 
 wine_run() {

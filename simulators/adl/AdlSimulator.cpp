@@ -89,8 +89,8 @@ int AdlSimulator::mainControlCreate(AdlAllocate callback, int enumConnectedAdapt
     if (!setup.scenario) {
         return answer(call, adlError, setup.error);
     }
-    if (const auto injected = adl.failures.find("ADL_Main_Control_Create"); injected != adl.failures.end()) {
-        return answer(call, injected->second, "injected");
+    if (const auto refusal = injected("ADL_Main_Control_Create")) {
+        return answer(call, *refusal);
     }
     if (!callback) {
         return answer(call, adlNullPointer, "no allocation callback");
@@ -103,6 +103,9 @@ int AdlSimulator::mainControlCreate(AdlAllocate callback, int enumConnectedAdapt
 int AdlSimulator::mainControlDestroy()
 {
     const std::string call = "ADL_Main_Control_Destroy";
+    if (const auto refusal = injected("ADL_Main_Control_Destroy")) {
+        return answer(call, *refusal);
+    }
     if (!created) {
         return answer(call, adlNotInitialised, "not created");
     }
@@ -267,10 +270,16 @@ std::optional<AdlSimulator::Refusal> AdlSimulator::gate(const char* entry) const
     if (!created) {
         return Refusal{adlNotInitialised, "ADL_Main_Control_Create has not succeeded"};
     }
-    if (const auto injected = adl.failures.find(entry); injected != adl.failures.end()) {
-        return Refusal{injected->second, "injected"};
+    return injected(entry);
+}
+
+std::optional<AdlSimulator::Refusal> AdlSimulator::injected(const char* entry) const
+{
+    const auto found = adl.failures.find(entry);
+    if (found == adl.failures.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return Refusal{found->second, "injected"};
 }
 
 int AdlSimulator::answer(const std::string& call, int status, const std::string& reason) const

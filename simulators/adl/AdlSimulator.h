@@ -28,7 +28,9 @@ private:
         std::string reason;
     };
 
+    // Refuses a call before a session is open or when the scenario fails it.
     std::optional<Refusal> gate(const char* entry) const;
+    std::optional<Refusal> injected(const char* entry) const;
     std::optional<Refusal> checkDdcRequest(int option, int commandIndex, int sendSize, const char* sendData, const int* receiveSize, const char* receiveData) const;
     int answer(const std::string& call, int status, const std::string& reason = {}) const;
     int answer(const std::string& call, const Refusal& refusal) const;

@@ -21,7 +21,6 @@ constexpr std::string_view adlEntryPoints[] = {
 constexpr std::string_view nvapiExports[] = {"nvapi_QueryInterface"};
 
 constexpr std::string_view nvapiEntryPoints[] = {
-    "nvapi_QueryInterface",
     "NvAPI_Initialize",
     "NvAPI_Unload",
     "NvAPI_EnumPhysicalGPUs",

@@ -62,3 +62,8 @@ std::map<std::uint8_t, Eeprom>& SimDisplay::devices()
 {
     return eeproms;
 }
+
+const std::map<std::uint8_t, Eeprom>& SimDisplay::devices() const
+{
+    return eeproms;
+}

@@ -38,6 +38,7 @@ public:
     bool read(std::uint8_t address, std::span<std::uint8_t> out);
 
     std::map<std::uint8_t, Eeprom>& devices();
+    const std::map<std::uint8_t, Eeprom>& devices() const;
 
 private:
     std::map<std::uint8_t, Eeprom> eeproms;

@@ -61,8 +61,8 @@ int NvapiSimulator::initialize()
     if (!setup.scenario) {
         return answer(call, nvapiError, setup.error);
     }
-    if (const auto injected = nvapi.failures.find("NvAPI_Initialize"); injected != nvapi.failures.end()) {
-        return answer(call, injected->second, "injected");
+    if (const auto refusal = injected("NvAPI_Initialize")) {
+        return answer(call, *refusal);
     }
     initialised = true;
     return answer(call, nvapiOk);
@@ -71,6 +71,9 @@ int NvapiSimulator::initialize()
 int NvapiSimulator::unload()
 {
     const std::string call = "NvAPI_Unload";
+    if (const auto refusal = injected("NvAPI_Unload")) {
+        return answer(call, *refusal);
+    }
     if (!initialised) {
         return answer(call, nvapiNotInitialised, "not initialised");
     }
@@ -206,10 +209,16 @@ std::optional<NvapiSimulator::Refusal> NvapiSimulator::gate(const char* entry) c
     if (!initialised) {
         return Refusal{nvapiNotInitialised, "NvAPI_Initialize has not succeeded"};
     }
-    if (const auto injected = nvapi.failures.find(entry); injected != nvapi.failures.end()) {
-        return Refusal{injected->second, "injected"};
+    return injected(entry);
+}
+
+std::optional<NvapiSimulator::Refusal> NvapiSimulator::injected(const char* entry) const
+{
+    const auto found = nvapi.failures.find(entry);
+    if (found == nvapi.failures.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return Refusal{found->second, "injected"};
 }
 
 int NvapiSimulator::answer(const std::string& call, int status, const std::string& reason) const

@@ -32,7 +32,9 @@ private:
         std::string reason;
     };
 
+    // Refuses a call before a session is open or when the scenario fails it.
     std::optional<Refusal> gate(const char* entry) const;
+    std::optional<Refusal> injected(const char* entry) const;
     std::optional<Refusal> checkI2cRequest(const Scenario::Gpu& gpu, const NvapiI2cInfo& info, bool read) const;
     int i2cTransfer(const char* entry, NvapiGpuHandle gpu, NvapiI2cInfo* info, bool read);
     int answer(const std::string& call, int status, const std::string& reason = {}) const;

@@ -1,0 +1,146 @@
+// The simulators' own parts that the back-end tests rely on: the EEPROM
+// model and the scenario reader.
+
+#include "simulators/common/Eeprom.h"
+#include "simulators/common/ScenarioParser.h"
+#include "support/CaseName.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<std::uint8_t> readFrom(Eeprom& eeprom, std::uint8_t offset, std::size_t length)
+{
+    std::vector<std::uint8_t> bytes(length);
+    eeprom.setPointer(offset);
+    eeprom.read(bytes);
+    return bytes;
+}
+
+TEST(SimulatedEepromTest, ReadsRunOnAndWrapFromTheEndToTheStart)
+{
+    Eeprom eeprom;
+    const std::array<std::uint8_t, 3> start{1, 2, 3};
+    eeprom.program(start, 0);
+
+    EXPECT_THAT(readFrom(eeprom, 254, 5), ElementsAre(0xFF, 0xFF, 1, 2, 3));
+    std::vector<std::uint8_t> next(1);
+    eeprom.read(next);
+    EXPECT_THAT(next, ElementsAre(0xFF));
+}
+
+TEST(SimulatedEepromTest, PageWriteWrapsInsideItsPage)
+{
+    Eeprom eeprom;
+    const std::array<std::uint8_t, 4> data{1, 2, 3, 4};
+    eeprom.setPointer(6);
+
+    eeprom.write(data, 8);
+
+    EXPECT_THAT(readFrom(eeprom, 0, 9), ElementsAre(3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 0xFF));
+}
+
+TEST(SimulatedEepromTest, MoreThanAPageOverwritesThePagesStart)
+{
+    Eeprom eeprom;
+    const std::array<std::uint8_t, 6> data{1, 2, 3, 4, 5, 6};
+    eeprom.setPointer(4);
+
+    eeprom.write(data, 4);
+
+    EXPECT_THAT(readFrom(eeprom, 4, 5), ElementsAre(5, 6, 3, 4, 0xFF));
+}
+
+TEST(SimulatedEepromTest, PointerAfterAWriteStaysInThePage)
+{
+    Eeprom eeprom;
+    const std::array<std::uint8_t, 2> data{1, 2};
+    eeprom.setPointer(6);
+    eeprom.write(data, 8);
+    std::vector<std::uint8_t> next(1);
+
+    eeprom.read(next);
+
+    EXPECT_THAT(next, ElementsAre(0xFF));
+    EXPECT_THAT(readFrom(eeprom, 0, 1), ElementsAre(0xFF));
+}
+
+TEST(ScenarioParserTest, ReadsBothLibrariesParts)
+{
+    const Scenario scenario = ScenarioParser::parse(
+        "# comment\r\n"
+        "adl\n"
+        "  missing ADL_Display_EdidData_Get\n"
+        "  adapter 4 PATH # trailing comment\n"
+        "    display-list-null 2\n"
+        "    display 9\n"
+        "      page-size 4\n"
+        "      eeprom 0xA0 00FF 01\n"
+        "nvapi\n"
+        "  missing-interface 0x37D32E69\n"
+        "  fail NvAPI_Initialize -5\n"
+        "  gpu\n"
+        "    outputs 0x5\n"
+        "    display 2\n"
+        "      write-protect\n");
+
+    ASSERT_EQ(scenario.adl.adapters.size(), 1u);
+    const Scenario::Adapter& adapter = scenario.adl.adapters[0];
+    EXPECT_EQ(adapter.index, 4);
+    EXPECT_EQ(std::string(adapter.path.data()), "PATH");
+    EXPECT_EQ(adapter.nullListCount, 2);
+    ASSERT_EQ(adapter.displays.size(), 1u);
+    EXPECT_EQ(adapter.displays[0].pageSize, 4);
+    ASSERT_TRUE(adapter.displays[0].devices().contains(0xA0));
+    EXPECT_THAT(std::vector(adapter.displays[0].devices().at(0xA0).contents().begin(), adapter.displays[0].devices().at(0xA0).contents().begin() + 4),
+        ElementsAre(0x00, 0xFF, 0x01, 0xFF));
+    EXPECT_TRUE(scenario.adl.missingExports.contains("ADL_Display_EdidData_Get"));
+    EXPECT_TRUE(scenario.nvapi.missingInterfaces.contains(0x37D32E69));
+    EXPECT_EQ(scenario.nvapi.failures.at("NvAPI_Initialize"), -5);
+    ASSERT_EQ(scenario.nvapi.gpus.size(), 1u);
+    EXPECT_EQ(scenario.nvapi.gpus[0].outputs, 5u);
+    EXPECT_TRUE(scenario.nvapi.gpus[0].displays[0].writeProtected);
+}
+
+struct BadScenario {
+    std::string name;
+    std::string text;
+};
+
+class ScenarioErrorTest : public testing::TestWithParam<BadScenario> {};
+
+const BadScenario badScenarios[] = {
+    {"OutsideALibrary", "adapter 0 P\n"},
+    {"DisplayBeforeAdapter", "adl\ndisplay 0\n"},
+    {"UnknownKeyword", "adl\nadapters 2\n"},
+    {"UnknownEntryPoint", "adl\nfail ADL_Nothing -1\n"},
+    {"ZeroFailureStatus", "nvapi\nfail NvAPI_Initialize 0\n"},
+    {"OutputBitBeyond31", "nvapi\ngpu\ndisplay 32\n"},
+    {"SameOutputTwice", "nvapi\ngpu\ndisplay 1\ndisplay 1\n"},
+    {"OddDeviceAddress", "adl\nadapter 0 P\ndisplay 0\neeprom 0xA1 00\n"},
+    {"BrokenHex", "adl\nadapter 0 P\ndisplay 0\neeprom 0xA0 0G\n"},
+    {"MoreThanTheEeprom", "adl\nadapter 0 P\ndisplay 0\neeprom 0xA0 " + std::string(514, '0') + "\n"},
+    {"PageSizeNotAPowerOfTwo", "adl\nadapter 0 P\ndisplay 0\npage-size 6\n"},
+    {"ReceiveLengthOnNvidia", "nvapi\ngpu\ndisplay 0\nreceive-length 4\n"},
+    {"PathTooLong", "adl\nadapter 0 " + std::string(256, 'p') + "\n"},
+};
+
+TEST_P(ScenarioErrorTest, NamesTheLine)
+{
+    try {
+        ScenarioParser::parse(GetParam().text);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), testing::StartsWith("scenario line "));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScenarioErrorTest, testing::ValuesIn(badScenarios), CaseName());
+
+}
