@@ -130,6 +130,32 @@ TEST_P(DisplayOrderTest, RefreshSortsByProductIdThenName)
 }
 
 const Bytes identical = TestBlocks::edid("DEL", 0x4321, "U2720Q");
+const Bytes smaller = TestBlocks::edid("DEL", 0x4320, "U2720Q");
+
+// Enough displays that a sort which is not stable reorders equal keys: odd
+// positions hold a model that sorts before the one at even positions.
+std::vector<Entry> interleaved(const std::string& vendor)
+{
+    std::vector<Entry> entries;
+    for (int i = 0; i < 12; ++i) {
+        const bool odd = i % 2 == 1;
+        entries.push_back({vendor + (odd ? " smaller " : " same ") + std::to_string(i), odd ? smaller : identical});
+    }
+    return entries;
+}
+
+std::vector<std::string> interleavedOrder()
+{
+    std::vector<std::string> order;
+    for (const int parity : {1, 0}) {
+        for (const char* vendor : {"amd", "nvidia"}) {
+            for (int i = parity; i < 12; i += 2) {
+                order.push_back(vendor + std::string(parity == 1 ? " smaller " : " same ") + std::to_string(i));
+            }
+        }
+    }
+    return order;
+}
 
 INSTANTIATE_TEST_SUITE_P(Keys, DisplayOrderTest,
     testing::Values(
@@ -158,8 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, DisplayOrderTest,
             {"ascii", "accented"}},
         OrderCase{"EqualKeysKeepEnumerationOrder",
             {{"amd 1", identical}, {"amd 2", identical}},
-            {{"nvidia 1", identical}, {"smaller", TestBlocks::edid("DEL", 0x4320, "U2720Q")}, {"nvidia 2", identical}},
+            {{"nvidia 1", identical}, {"smaller", smaller}, {"nvidia 2", identical}},
             {"smaller", "amd 1", "amd 2", "nvidia 1", "nvidia 2"}},
+        OrderCase{"ManyEqualKeysKeepEnumerationOrder", interleaved("amd"), interleaved("nvidia"), interleavedOrder()},
         OrderCase{"UnidentifiableFirst",
             {{"lowest EDID", TestBlocks::edid("@@@", 0x0000)}, {"garbage 1", TestBlocks::pattern(256)}},
             {{"garbage 2", TestBlocks::pattern(256)}},

@@ -161,6 +161,14 @@ TEST_F(DisplayWriteTest, Over250BytesFirstPacketCarriesTwoBytesAtOffset248)
     EXPECT_EQ(eeprom().contents(250), desired);
 }
 
+TEST_F(DisplayWriteTest, EmptyBlockSendsNothing)
+{
+    for (const bool pageMode : {true, false}) {
+        EXPECT_TRUE(display.writeBlock(address, DisplayData(full), DisplayData(), pageMode));
+    }
+    EXPECT_TRUE(monitor->log.empty());
+}
+
 TEST_F(DisplayWriteTest, BlockLongerThanTheOffsetCanReachIsRefusedUnsent)
 {
     const DisplayData tooLong(TestBlocks::pattern(257));
