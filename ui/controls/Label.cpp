@@ -1,0 +1,40 @@
+#include "ui/controls/Label.h"
+
+#include "ui/ClientDC.h"
+#include "ui/controls/ControlPainting.h"
+
+namespace UI::Controls {
+
+Label::Label(const Window& parent, const std::wstring& caption) : Control(parent, L"STATIC", caption, SS_OWNERDRAW)
+{
+    setMessageHandler(WM_DRAWITEM, messageHandler(this, &Label::onDrawItem));
+    setMessageHandler(WM_CTLCOLORSTATIC, messageHandler(this, &Label::onControlColor));
+}
+
+const ColorPair& Label::colors() const
+{
+    return isEnabled() ? theme_.label.normal : theme_.label.disabled;
+}
+
+LRESULT Label::onDrawItem(WPARAM, LPARAM)
+{
+    // Painted through a DC of its own: the whole client area, whatever
+    // clipping the request's DC carries.
+    const ClientDC dc(*this);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const ColorPair& pair = colors();
+    fillRect(dc, client, pair.back);
+    SetTextColor(dc.handle(), pair.text);
+    SetBkColor(dc.handle(), pair.back);
+    SelectObject(dc.handle(), font_.handle());
+    DrawTextW(dc.handle(), text_.c_str(), -1, &client, format);
+    return TRUE;
+}
+
+LRESULT Label::onControlColor(WPARAM wParam, LPARAM)
+{
+    return answerColors(wParam, colors());
+}
+
+}
