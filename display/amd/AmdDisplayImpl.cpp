@@ -56,8 +56,7 @@ bool AmdDisplayImpl::i2cWrite(const std::vector<std::uint8_t>& packet)
 bool AmdDisplayImpl::ddcTransfer(std::vector<char> send, std::vector<std::uint8_t>& receive)
 {
     const AdlLibrary* adl = library.get();
-    constexpr auto largest = static_cast<std::size_t>(std::numeric_limits<int>::max());
-    if (!adl || send.empty() || send.size() > largest || receive.size() > largest) {
+    if (!adl || send.empty() || send.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return false;
     }
     int receiveSize = static_cast<int>(receive.size());

@@ -49,7 +49,11 @@ NvapiSimulator::NvapiSimulator(SimulatorSetup simulatorSetup)
 void* NvapiSimulator::queryInterface(std::uint32_t id, const char* name, void* address) const
 {
     const std::string call = "nvapi_QueryInterface id=" + hexWord(id, 8) + " (" + (name ? name : "unknown") + ")";
-    const bool missing = !setup.scenario || nvapi.missingInterfaces.contains(id);
+    if (!setup.scenario) {
+        setup.log.write(call + " -> null (" + setup.error + ")");
+        return nullptr;
+    }
+    const bool missing = nvapi.missingInterfaces.contains(id);
     void* const result = missing ? nullptr : address;
     setup.log.write(call + " -> " + (result ? "entry" : "null") + (missing ? " (injected)" : ""));
     return result;

@@ -165,6 +165,9 @@ TEST_P(RefreshCombinationTest, FindsWhatTheBackEndsFind)
     EXPECT_EQ(list.refresh(), GetParam().result);
 
     EXPECT_EQ(found(list.entries), GetParam().displays);
+    // Resolved and required, never called.
+    EXPECT_THAT(simulatorLog("adl: ADL_Display_EdidData_Get"), IsEmpty());
+    EXPECT_THAT(simulatorLog("nvapi: NvAPI_GPU_GetEDID"), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefreshCombinationTest, testing::ValuesIn(refreshCases), CaseName());
