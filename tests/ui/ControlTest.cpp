@@ -201,10 +201,15 @@ TEST_F(ControlTest, EnablingAndFocus)
 TEST_F(ControlTest, FocusCuesFollowTheUiState)
 {
     UI::Control control(window, L"STATIC", L"", 0);
-    SendMessageW(control.handle(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
-    EXPECT_FALSE(control.showsFocusCues());
-    SendMessageW(control.handle(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    EXPECT_TRUE(control.showsFocusCues());
+    // Answer the query the way the system does for each UI state.
+    for (LRESULT state : {LRESULT{UISF_HIDEFOCUS}, LRESULT{UISF_HIDEFOCUS | UISF_HIDEACCEL}}) {
+        control.setMessageHandler(WM_QUERYUISTATE, recorder("hidden", state));
+        EXPECT_FALSE(control.showsFocusCues()) << state;
+    }
+    for (LRESULT state : {LRESULT{0}, LRESULT{UISF_HIDEACCEL}, LRESULT{UISF_ACTIVE}}) {
+        control.setMessageHandler(WM_QUERYUISTATE, recorder("shown", state));
+        EXPECT_TRUE(control.showsFocusCues()) << state;
+    }
 }
 
 TEST_F(ControlTest, RedrawCanBeSuspendedAndResumed)
@@ -237,9 +242,6 @@ HRESULT WINAPI recordWindowTheme(HWND window, LPCWSTR name, LPCWSTR idList)
 
 TEST_F(ControlTest, SetThemeGivesTheNativeControlTheDarkStyleOrTheDefault)
 {
-    if (!UI::isWindows10OrLater()) {
-        GTEST_SKIP() << "the dark style exists only on Windows 10 and later";
-    }
     UI::Control control(window, L"STATIC", L"", 0);
     ImportHook hook("uxtheme.dll", "SetWindowTheme", reinterpret_cast<void*>(&recordWindowTheme));
     themeCalls.clear();
@@ -247,7 +249,11 @@ TEST_F(ControlTest, SetThemeGivesTheNativeControlTheDarkStyleOrTheDefault)
     EXPECT_TRUE(control.theme().isDark);
     EXPECT_TRUE(control.setTheme(UI::systemColorTheme(96)));
     EXPECT_FALSE(control.theme().isDark);
-    const std::vector<ThemeCall> expected{{control.handle(), L"DarkMode_Explorer"}, {control.handle(), L"(none)"}};
+    // The named dark style exists only from Windows 10 on; before, no style is touched.
+    std::vector<ThemeCall> expected;
+    if (UI::isWindows10OrLater()) {
+        expected = {{control.handle(), L"DarkMode_Explorer"}, {control.handle(), L"(none)"}};
+    }
     EXPECT_EQ(themeCalls, expected);
 }
 

@@ -56,11 +56,19 @@ protected:
     ImportHook releaseHook{"user32.dll", "ReleaseDC", reinterpret_cast<void*>(&recordReleaseDC)};
 };
 
-TEST_F(FontTest, MeasuresTheCellHeightItWasMadeWith)
+TEST_F(FontTest, IsMadeAsAskedAndMeasuredOnce)
 {
     for (int height : {16, 20, 24, 32, 48}) {
         UI::Font font(L"Tahoma", height);
-        EXPECT_EQ(font.metrics().tmHeight, height);
+        HDC measuring = CreateCompatibleDC(nullptr);
+        const HGDIOBJ previous = SelectObject(measuring, font.handle());
+        TEXTMETRICW expected{};
+        GetTextMetricsW(measuring, &expected);
+        SelectObject(measuring, previous);
+        DeleteDC(measuring);
+        EXPECT_EQ(font.metrics().tmHeight, expected.tmHeight);
+        EXPECT_EQ(font.metrics().tmAveCharWidth, expected.tmAveCharWidth);
+        EXPECT_NEAR(font.metrics().tmHeight, height, 1) << "a positive height asks for the cell height";
         LOGFONTW described{};
         ASSERT_NE(GetObjectW(font.handle(), sizeof(described), &described), 0);
         EXPECT_EQ(described.lfHeight, height);

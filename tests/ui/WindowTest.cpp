@@ -369,9 +369,6 @@ HRESULT WINAPI recordAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size)
 
 TEST_F(WindowTest, SetThemeTellsTheFrameItsColourModeAndKeepsTheTheme)
 {
-    if (!UI::isWindows10OrLater()) {
-        GTEST_SKIP() << "the frame is told only on Windows 10 and later";
-    }
     ImportHook hook("dwmapi.dll", "DwmSetWindowAttribute", reinterpret_cast<void*>(&recordAttribute));
     struct Case {
         UI::Theme theme;
@@ -389,7 +386,8 @@ TEST_F(WindowTest, SetThemeTellsTheFrameItsColourModeAndKeepsTheTheme)
         attributeCalls.clear();
         refuseAttribute20 = c.refuse20;
         EXPECT_TRUE(window.setTheme(c.theme));
-        EXPECT_EQ(attributeCalls, c.calls);
+        // The frame is told only on Windows 10 and later.
+        EXPECT_EQ(attributeCalls, UI::isWindows10OrLater() ? c.calls : std::vector<AttributeCall>{});
         EXPECT_EQ(window.theme.isDark, c.theme.isDark);
         EXPECT_EQ(window.theme.windowColor, c.theme.windowColor);
     }
