@@ -120,8 +120,8 @@ template <typename DisplayIdText>
 Text displayIdText(const DisplayData& data, DisplayIdText text)
 {
     const bool version2 = byteAt(data, Did::versionOffset) >= Did::version2;
-    const Text preferred = text(data, version2 ? Did::productBlockTag2 : Did::productBlockTag);
-    return preferred ? preferred : text(data, version2 ? Did::productBlockTag : Did::productBlockTag2);
+    const Text preferred = text(data, version2 ? Did::productBlockTagV2 : Did::productBlockTag);
+    return preferred ? preferred : text(data, version2 ? Did::productBlockTag : Did::productBlockTagV2);
 }
 
 Text productIdText(const DisplayData& data)

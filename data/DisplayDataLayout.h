@@ -74,7 +74,7 @@ constexpr std::int32_t blockPayloadLengthOffset = 2;
 constexpr std::int32_t blockHeaderSize = 3;
 
 constexpr std::uint8_t productBlockTag = 0x00;
-constexpr std::uint8_t productBlockTag2 = 0x20;
+constexpr std::uint8_t productBlockTagV2 = 0x20;
 // Payload of the product identification block.
 constexpr std::int32_t productManufacturerOffset = 0;
 constexpr std::int32_t productManufacturerSize = 3;
