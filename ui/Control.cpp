@@ -227,7 +227,9 @@ bool Control::handleNotification(std::uint32_t code)
 
 LRESULT CALLBACK Control::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Control* control = attachedTo(window);
+    // Reached through this procedure, the window is one of ours even if
+    // something has subclassed it on top since.
+    Control* control = userData(window);
     if (!control) {
         // Without the object the native procedure is out of reach.
         return DefWindowProcW(window, message, wParam, lParam);
@@ -251,6 +253,11 @@ Control* Control::attachedTo(HWND window)
     if (!window || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&subclassProc)) {
         return nullptr;
     }
+    return userData(window);
+}
+
+Control* Control::userData(HWND window)
+{
     return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 

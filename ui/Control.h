@@ -97,6 +97,7 @@ protected:
     WNDPROC originalProc = nullptr;
 
 private:
+    static Control* userData(HWND window);
     void detach() const;
 };
 

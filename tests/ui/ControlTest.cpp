@@ -67,6 +67,59 @@ TEST_F(ControlTest, DetachesBeforeItsWindowIsDestroyed)
     EXPECT_EQ(UI::Control::attachedTo(hwnd), nullptr);
 }
 
+// A "native" control class of the test's own, whose procedure records the
+// destruction messages it receives.
+std::vector<UINT> nativeSaw;
+
+LRESULT CALLBACK recordingNativeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY || message == WM_NCDESTROY) {
+        nativeSaw.push_back(message);
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(ControlTest, NativeProcedureStillSeesTheDestructionToFreeWhatItKeeps)
+{
+    const std::wstring className = uniqueClassName();
+    WNDCLASSEXW nativeClass{};
+    nativeClass.cbSize = sizeof(nativeClass);
+    nativeClass.lpfnWndProc = recordingNativeProc;
+    nativeClass.hInstance = GetModuleHandleW(nullptr);
+    nativeClass.lpszClassName = className.c_str();
+    ASSERT_TRUE(RegisterClassExW(&nativeClass));
+    nativeSaw.clear();
+    {
+        UI::Control control(window, className, L"", 0);
+        control.setMessageObserver(WM_DESTROY, recorder("object"));
+    }
+    EXPECT_EQ(nativeSaw, (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_TRUE(ran.empty());
+    UnregisterClassW(className.c_str(), GetModuleHandleW(nullptr));
+}
+
+WNDPROC beneath = nullptr;
+int layeredCalls = 0;
+
+LRESULT CALLBACK layeredProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ++layeredCalls;
+    return CallWindowProcW(beneath, hwnd, message, wParam, lParam);
+}
+
+TEST_F(ControlTest, HandlersStillRunWhenSomethingSubclassesOnTop)
+{
+    UI::Control control(window, L"STATIC", L"", 0);
+    control.setMessageHandler(WM_USER, recorder("handler", 7));
+    beneath = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&layeredProc)));
+    layeredCalls = 0;
+    EXPECT_EQ(SendMessageW(control.handle(), WM_USER, 0, 0), 7);
+    EXPECT_EQ(layeredCalls, 1);
+    EXPECT_EQ(ran, std::vector<std::string>{"handler"});
+    SetWindowLongPtrW(control.handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(beneath));
+}
+
 TEST_F(ControlTest, MoveAndResizeRecordTheGeometry)
 {
     UI::Control control(window, L"STATIC", L"", 0);
