@@ -35,8 +35,12 @@ Bytes with(Bytes bytes, int offset, const Bytes& replacement)
 
 Bytes packet(int offset, const Bytes& data)
 {
-    Bytes bytes{address, static_cast<std::uint8_t>(offset)};
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    // Sized once: growing a two-byte vector trips GCC 12's array-bounds
+    // check in the i686 build.
+    Bytes bytes(2 + data.size());
+    bytes[0] = address;
+    bytes[1] = static_cast<std::uint8_t>(offset);
+    std::copy(data.begin(), data.end(), bytes.begin() + 2);
     return bytes;
 }
 
