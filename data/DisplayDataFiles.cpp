@@ -33,6 +33,7 @@ constexpr std::size_t narrowOffsetDigits = 2;
 constexpr std::size_t wideOffsetDigits = 4;
 // Every byte after the offset column takes a space and two digits.
 constexpr std::size_t byteColumnWidth = 3;
+constexpr std::size_t readStepSize = 4096;
 
 void appendHexRow(std::string& text, const std::uint8_t* begin, const std::uint8_t* end)
 {
@@ -126,8 +127,8 @@ bool replaceFile(const std::wstring& target, const std::string& content)
             return true;
         }
     }
-    // The save has failed already; a temporary file that cannot be removed
-    // either is all that is left to lose.
+    // Best effort: the caller learns of the failure either way, and the
+    // target is untouched.
     std::filesystem::remove(temporary, error);
     return false;
 }
@@ -136,7 +137,7 @@ bool replaceFile(const std::wstring& target, const std::string& content)
 std::optional<DisplayDataFiles::FileStart> readFileStart(std::ifstream& file)
 {
     DisplayDataFiles::FileStart start;
-    std::array<char, 4096> chunk;
+    std::array<char, readStepSize> chunk;
     while (start.bytes.size() < DisplayDataFiles::textScanLimit) {
         const std::size_t wanted = std::min(chunk.size(), DisplayDataFiles::textScanLimit - start.bytes.size());
         file.read(chunk.data(), static_cast<std::streamsize>(wanted));
