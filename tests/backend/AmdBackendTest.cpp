@@ -19,6 +19,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 class AmdBackendTest : public SimulatorFixture {
 protected:
@@ -165,6 +166,7 @@ TEST_F(AmdBackendTest, ReadBlockSetsTheOffsetThenReadsAtTheReadAddress)
     std::vector<DisplayPtr> entries;
 
     ASSERT_TRUE(enumerate(entries));
+    ASSERT_THAT(entries, SizeIs(1));
 
     EXPECT_THAT(simulatorLog("adl: ADL_Display_DDCBlockAccess_Get"),
         ElementsAre("adl: ADL_Display_DDCBlockAccess_Get adapter=2 display=9 option=0 command=0 send=A0 00 receive=0 -> 0",
@@ -177,6 +179,7 @@ TEST_F(AmdBackendTest, WriteSendsThePacketAsItIs)
     useScenario("adl\n" + adapterLine(0, "P") + displayLines(1, "A0D1"));
     std::vector<DisplayPtr> entries;
     ASSERT_TRUE(enumerate(entries));
+    ASSERT_THAT(entries, SizeIs(1));
 
     EXPECT_TRUE(entries[0]->i2cWrite({0xA0, 0x08, 0x01, 0x02, 0x03}));
     EXPECT_FALSE(entries[0]->i2cWrite({0xA4, 0x08, 0x01}));
@@ -224,6 +227,7 @@ TEST_F(AmdBackendTest, FailedReadLeavesTheOutputAlone)
     useScenario("adl\n" + adapterLine(0, "P") + displayLines(0, "A0D0"));
     std::vector<DisplayPtr> entries;
     ASSERT_TRUE(enumerate(entries));
+    ASSERT_THAT(entries, SizeIs(1));
     std::vector<std::uint8_t> out{1, 2, 3};
 
     EXPECT_FALSE(entries[0]->i2cRead(0xA5, out, 256));

@@ -95,7 +95,7 @@ TEST_F(NvidiaBackendTest, NoMoreThanTheArraysSixtyFourGpusAreUsed)
 
     EXPECT_TRUE(enumerate(entries));
 
-    EXPECT_THAT(entries, SizeIs(64));
+    ASSERT_THAT(entries, SizeIs(64));
     EXPECT_EQ(productNames(entries).back(), "G63");
     EXPECT_THAT(simulatorLog("nvapi: NvAPI_GPU_GetConnectedOutputs"), SizeIs(64));
     EXPECT_THAT(foreignHandles(), IsEmpty());
@@ -119,6 +119,7 @@ TEST_F(NvidiaBackendTest, ReadRequestCarriesTheRecordsFields)
     std::vector<DisplayPtr> entries;
 
     ASSERT_TRUE(enumerate(entries));
+    ASSERT_THAT(entries, SizeIs(1));
 
     EXPECT_THAT(simulatorLog("nvapi: NvAPI_I2C"),
         ElementsAre("nvapi: NvAPI_I2CWrite gpu=0 version=" + versionText + " mask=0x00000004 ddc=1 address=0xA0 register=none/0 size=1 speed=0xFFFF khz=2 data=00 -> 0",
@@ -131,11 +132,12 @@ TEST_F(NvidiaBackendTest, WriteSendsThePacketAfterItsAddressByte)
     useScenario("nvapi\ngpu\n" + displayLines(0, "G0O0"));
     std::vector<DisplayPtr> entries;
     ASSERT_TRUE(enumerate(entries));
+    ASSERT_THAT(entries, SizeIs(1));
 
     EXPECT_TRUE(entries[0]->i2cWrite({0xA0, 0x10, 0x01, 0x02, 0x03}));
 
-    EXPECT_EQ(simulatorLog("nvapi: NvAPI_I2CWrite").back(),
-        "nvapi: NvAPI_I2CWrite gpu=0 version=" + versionText + " mask=0x00000001 ddc=1 address=0xA0 register=none/0 size=4 speed=0xFFFF khz=2 data=10 01 02 03 -> 0");
+    EXPECT_THAT(simulatorLog("nvapi: NvAPI_I2CWrite"),
+        testing::Contains("nvapi: NvAPI_I2CWrite gpu=0 version=" + versionText + " mask=0x00000001 ddc=1 address=0xA0 register=none/0 size=4 speed=0xFFFF khz=2 data=10 01 02 03 -> 0"));
 }
 
 TEST_F(NvidiaBackendTest, FailedReadLeavesTheOutputAlone)
@@ -143,6 +145,7 @@ TEST_F(NvidiaBackendTest, FailedReadLeavesTheOutputAlone)
     useScenario("nvapi\ngpu\n" + displayLines(0, "G0O0"));
     std::vector<DisplayPtr> entries;
     ASSERT_TRUE(enumerate(entries));
+    ASSERT_THAT(entries, SizeIs(1));
     std::vector<std::uint8_t> out{1, 2, 3};
 
     EXPECT_FALSE(entries[0]->i2cRead(0xA5, out, 256));
