@@ -23,11 +23,6 @@ std::wstring environmentVariable(const wchar_t* name)
     return value;
 }
 
-std::filesystem::path defaultStateFolder()
-{
-    return environmentVariable(L"LOCALAPPDATA");
-}
-
 std::string readText(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -43,7 +38,7 @@ std::filesystem::path statePath(const std::filesystem::path& scenarioPath, const
 {
     const std::string suffix = "." + tag + "-state";
     if (scenarioPath.empty()) {
-        const std::filesystem::path folder = defaultStateFolder();
+        const std::filesystem::path folder = environmentVariable(L"LOCALAPPDATA");
         return folder.empty() ? folder : folder / ("oskal-simulator" + suffix);
     }
     return std::filesystem::path(scenarioPath.native() + std::filesystem::path(suffix).native());

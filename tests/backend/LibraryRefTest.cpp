@@ -45,6 +45,17 @@ std::wstring lowercase(const std::filesystem::path& path)
     return text;
 }
 
+// A copy of a library beside the test program, removed however the test ends.
+struct Decoy {
+    std::filesystem::path path;
+
+    ~Decoy()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 template <class Vendor>
 class LibraryRefTest : public SimulatorFixture {
 protected:
@@ -120,17 +131,14 @@ TYPED_TEST(LibraryRefTest, LoadsFromTheSystemDirectoryOnly)
     ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
     wchar_t program[MAX_PATH] = {};
     ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
-    const std::filesystem::path decoy = std::filesystem::path(program).parent_path() / TypeParam::module();
-    std::filesystem::copy_file(std::filesystem::path(system) / TypeParam::module(), decoy, std::filesystem::copy_options::overwrite_existing);
-    {
-        const typename TestFixture::Ref library;
-        ASSERT_NE(library.get(), nullptr);
-        wchar_t path[MAX_PATH] = {};
-        ASSERT_NE(GetModuleFileNameW(GetModuleHandleW(TypeParam::module()), path, MAX_PATH), 0u);
+    const Decoy decoy{std::filesystem::path(program).parent_path() / TypeParam::module()};
+    std::filesystem::copy_file(std::filesystem::path(system) / TypeParam::module(), decoy.path, std::filesystem::copy_options::overwrite_existing);
+    const typename TestFixture::Ref library;
+    ASSERT_NE(library.get(), nullptr);
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameW(GetModuleHandleW(TypeParam::module()), path, MAX_PATH), 0u);
 
-        EXPECT_EQ(lowercase(std::filesystem::path(path).parent_path()), lowercase(system));
-    }
-    std::filesystem::remove(decoy);
+    EXPECT_EQ(lowercase(std::filesystem::path(path).parent_path()), lowercase(system));
 }
 
 }
