@@ -130,6 +130,8 @@ LRESULT TextBox::onNcCalcSize(WPARAM wParam, LPARAM lParam)
 
 LRESULT TextBox::onNcPaint(WPARAM, LPARAM)
 {
+    // Nothing here invalidates the window: a frame invalidated while it is
+    // being painted asks for the next WM_NCPAINT at once, for ever.
     const WindowDC dc(*this);
     RECT window{};
     GetWindowRect(hwnd, &window);

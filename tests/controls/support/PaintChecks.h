@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/DibCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+// Checks of what a control painted, read back from a capture. Each names
+// the pixels that differ.
+
+// The colour most pixels of the rectangle have: the fill under any text,
+// glyph or focus rectangle.
+COLORREF mostCommonColor(const DibCanvas& shot, const RECT& rect);
+
+// A border ring of exactly width pixels in colour along the inside of box
+// (the pixel after the ring differs from it), around a face filled in back.
+// withRightEdge false leaves the right edge out, where a drop-down button
+// may cover it.
+testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLORREF border, int width,
+                                    COLORREF back, bool withRightEdge = true);
+
+// Whether the focus rectangle's left line, inset into box, differs from the
+// face in back anywhere.
+bool focusLineDrawn(const DibCanvas& shot, const RECT& box, int inset, COLORREF back);
