@@ -15,7 +15,7 @@ std::string hex(COLORREF color)
 // The strips of one edge: offset 0 is the outermost pixel row or column.
 struct Edge {
     const char* name;
-    POINT start;  // outermost pixel at the edge's middle
+    POINT start;  // outermost pixel of the edge
     POINT inward;
 };
 
@@ -43,12 +43,14 @@ COLORREF mostCommonColor(const DibCanvas& shot, const RECT& rect)
 testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLORREF border, int width,
                                     COLORREF back, bool withRightEdge)
 {
-    const int middleX = (box.left + box.right) / 2;
+    // The top and bottom edges are read three quarters along, clear of a
+    // group box's caption.
+    const int alongX = box.left + 3 * (box.right - box.left) / 4;
     const int middleY = (box.top + box.bottom) / 2;
     const Edge edges[] = {
         {"left", {box.left, middleY}, {1, 0}},
-        {"top", {middleX, box.top}, {0, 1}},
-        {"bottom", {middleX, box.bottom - 1}, {0, -1}},
+        {"top", {alongX, box.top}, {0, 1}},
+        {"bottom", {alongX, box.bottom - 1}, {0, -1}},
         {"right", {box.right - 1, middleY}, {-1, 0}},
     };
     for (const Edge& edge : edges) {
