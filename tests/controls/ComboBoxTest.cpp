@@ -1,4 +1,5 @@
 #include "support/ControlsTest.h"
+#include "support/HighContrastColors.h"
 #include "support/ImportHook.h"
 #include "support/NativeWatch.h"
 #include "support/PaintChecks.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -308,19 +310,26 @@ TEST_F(ComboBoxTest, DisabledFieldIsPaintedDisabled)
 struct ArrowCase {
     const char* name;
     UI::Theme (*make)(int);
+    bool highContrast;
     bool lightGlyph;
 };
 
+// Wine's own system colours have a light face; high contrast black a black one.
 const ArrowCase arrowCases[] = {
-    {"Light", UI::lightTheme, false},
-    {"Dark", UI::darkTheme, true},
-    {"System", UI::systemColorTheme, false},
+    {"Light", UI::lightTheme, false, false},
+    {"Dark", UI::darkTheme, false, true},
+    {"System", UI::systemColorTheme, false, false},
+    {"HighContrast", UI::systemColorTheme, true, true},
 };
 
 class ComboBoxArrowTest : public ComboBoxTest, public testing::WithParamInterface<ArrowCase> {};
 
 TEST_P(ComboBoxArrowTest, ArrowStandsOutFromTheFace)
 {
+    std::optional<HighContrastColors> highContrast;
+    if (GetParam().highContrast) {
+        highContrast.emplace();
+    }
     window.theme = GetParam().make(window.dpi);
     ASSERT_TRUE(combo.setTheme(window.theme));
     const auto shot = capture();

@@ -1,4 +1,5 @@
 #include "support/DibCanvas.h"
+#include "support/HighContrastColors.h"
 #include "support/PaintChecks.h"
 #include "support/UiTestSupport.h"
 #include "ui/Window.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +76,9 @@ struct Cell {
 struct Variant {
     const char* name;
     UI::Theme (*make)(int);
+    // Under Windows 10's "High Contrast Black" colours, which is what the
+    // system-colour variant is for.
+    bool highContrast;
 };
 
 // Every control in each of its states: one row per kind of control, one
@@ -255,6 +260,10 @@ class GalleryTest : public testing::TestWithParam<Variant> {};
 
 TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
 {
+    std::optional<HighContrastColors> highContrast;
+    if (GetParam().highContrast) {
+        highContrast.emplace();
+    }
     Gallery gallery(GetParam());
     gallery.show();
     const auto shot = gallery.capture();
@@ -314,8 +323,9 @@ TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, GalleryTest,
-                         testing::Values(Variant{"light", UI::lightTheme}, Variant{"dark", UI::darkTheme},
-                                         Variant{"system", UI::systemColorTheme}),
+                         testing::Values(Variant{"light", UI::lightTheme, false}, Variant{"dark", UI::darkTheme, false},
+                                         Variant{"system", UI::systemColorTheme, false},
+                                         Variant{"highcontrast", UI::systemColorTheme, true}),
                          [](const testing::TestParamInfo<Variant>& variant) { return variant.param.name; });
 
 }

@@ -107,7 +107,7 @@ void ComboBox::paintSelectionField()
                                box.borderWidth[current]);
     RECT arrowBox = client;
     arrowBox.left = arrowBox.right - theme_.comboArrowWidth;
-    drawArrow(dc, arrowBox);
+    drawArrow(dc, arrowBox, box.back[current]);
 
     const auto selection = static_cast<UINT>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
     const std::wstring shown = isItem(selection) ? itemTexts[selection] : std::wstring();
@@ -124,11 +124,14 @@ void ComboBox::paintSelectionField()
     }
 }
 
-void ComboBox::drawArrow(const DC& dc, const RECT& arrowBox) const
+void ComboBox::drawArrow(const DC& dc, const RECT& arrowBox, COLORREF face) const
 {
     // Both glyphs are dark; drawn on the inverted background and inverted
-    // back, the glyph ends up light on the dark face.
-    if (theme_.isDark) {
+    // back, the glyph ends up light on a dark face. The face decides, not
+    // the dark variant alone: high contrast can give the system colours a
+    // black face too.
+    const bool inverted = isDarkColor(face);
+    if (inverted) {
         InvertRect(dc.handle(), &arrowBox);
     }
     if (const ThemeData data = openThemeData(hwnd, L"COMBOBOX")) {
@@ -137,7 +140,7 @@ void ComboBox::drawArrow(const DC& dc, const RECT& arrowBox) const
         RECT glyph = arrowBox;
         DrawFrameControl(dc.handle(), &glyph, DFC_MENU, menuArrowDown | DFCS_TRANSPARENT);
     }
-    if (theme_.isDark) {
+    if (inverted) {
         InvertRect(dc.handle(), &arrowBox);
     }
 }

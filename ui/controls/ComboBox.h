@@ -40,7 +40,7 @@ private:
     bool isDroppedDown() const;
     bool isItem(UINT index) const;
     void paintSelectionField();
-    void drawArrow(const DC& dc, const RECT& arrowBox) const;
+    void drawArrow(const DC& dc, const RECT& arrowBox, COLORREF face) const;
     void drawListItem(const DRAWITEMSTRUCT& item) const;
 
     LRESULT onPaint(WPARAM wParam, LPARAM lParam);

@@ -18,6 +18,9 @@ void fillRect(const DC& dc, const RECT& rect, COLORREF color);
 // handler returns. The result is the brush to paint with.
 LRESULT answerColors(WPARAM hdc, const ColorPair& colors);
 
+// Whether a colour is dark enough that black drawn on it cannot be seen.
+bool isDarkColor(COLORREF color);
+
 // The dotted focus rectangle, inset on all four sides.
 void drawFocusRect(const DC& dc, RECT rect, int inset);
 
