@@ -6,6 +6,8 @@
 
 #include <uxtheme.h>
 
+#include <utility>
+
 namespace UI {
 
 Control::Control(const Window& parent, const std::wstring& className, const std::wstring& text, DWORD controlStyle)
@@ -106,10 +108,13 @@ std::wstring Control::text() const
 
 bool Control::setText(const std::wstring& newText)
 {
+    // Owner-drawn controls paint the stored text, and the native control
+    // repaints while it takes the new one: it must be stored by then.
+    std::wstring previous = std::exchange(text_, newText);
     if (SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(newText.c_str())) != TRUE) {
+        text_ = std::move(previous);
         return false;
     }
-    text_ = newText;
     return true;
 }
 

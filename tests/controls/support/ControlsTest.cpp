@@ -95,6 +95,11 @@ std::unique_ptr<DibCanvas> ControlsTest::capture()
 {
     RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     settle(50);
+    return captureAsShown();
+}
+
+std::unique_ptr<DibCanvas> ControlsTest::captureAsShown() const
+{
     RECT client{};
     GetClientRect(window.hwnd, &client);
     auto shot = std::make_unique<DibCanvas>(client.right, client.bottom, RGB(255, 0, 255));

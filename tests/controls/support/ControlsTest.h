@@ -36,6 +36,8 @@ protected:
     static void parkPointer();
     // Repaints everything now and reads the window's client area back.
     std::unique_ptr<DibCanvas> capture();
+    // Reads the window's client area back as it is shown, without repainting.
+    std::unique_ptr<DibCanvas> captureAsShown() const;
 
     UI::Window window;
     UI::Font uiFont;
