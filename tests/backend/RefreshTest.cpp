@@ -227,6 +227,8 @@ struct ChildProcess {
     }
 };
 
+constexpr DWORD probeTimeout = 5 * 60 * 1000;
+
 // The probe program, run in the test's folder with some vendor libraries
 // hidden from it.
 class ProbeTest : public RefreshTest {
@@ -264,7 +266,9 @@ protected:
         Outcome outcome;
         EXPECT_TRUE(started);
         if (started) {
-            EXPECT_EQ(WaitForSingleObject(child.info.hProcess, 60000), WAIT_OBJECT_0);
+            // Generous: where 32-bit Wine runs under an emulator, starting a
+            // program alone takes more than a minute.
+            EXPECT_EQ(WaitForSingleObject(child.info.hProcess, probeTimeout), WAIT_OBJECT_0);
             GetExitCodeProcess(child.info.hProcess, &outcome.exitCode);
         }
         std::ifstream file(resultFile, std::ios::binary);
