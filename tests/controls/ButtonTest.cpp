@@ -258,12 +258,11 @@ TEST_F(ButtonTest, ColourQueryAnswersTheWindowColour)
 {
     window.theme = UI::darkTheme(window.dpi);
     ASSERT_TRUE(button.setTheme(window.theme));
-    HDC screen = GetDC(nullptr);
-    const LRESULT brush = SendMessageW(window.hwnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(screen),
+    DibCanvas canvas(4, 4, 0);
+    const LRESULT brush = SendMessageW(window.hwnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(canvas.dc()),
                                        reinterpret_cast<LPARAM>(button.handle()));
     EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH)));
-    EXPECT_EQ(GetDCBrushColor(screen), window.theme.windowColor);
-    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(GetDCBrushColor(canvas.dc()), window.theme.windowColor);
 }
 
 }

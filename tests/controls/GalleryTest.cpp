@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -185,10 +186,14 @@ public:
         GetClientRect(window.hwnd, &client);
         auto shot = std::make_unique<DibCanvas>(client.right, client.bottom, RGB(255, 0, 255));
         DibCanvas::captureClient(window.hwnd, *shot);
-        const RECT list = rectOf(openCombo->listWindow);
-        HDC listDC = GetWindowDC(openCombo->listWindow);
-        BitBlt(shot->dc(), list.left, list.top, list.right - list.left, list.bottom - list.top, listDC, 0, 0, SRCCOPY);
-        ReleaseDC(openCombo->listWindow, listDC);
+        // Wine's screen does not show the list's popup window; the list's
+        // own window DC does.
+        const HWND listWindow = openCombo->listWindow;
+        const RECT list = rectOf(listWindow);
+        const std::unique_ptr<std::remove_pointer_t<HDC>, std::function<void(HDC)>> listDC(
+            GetWindowDC(listWindow), [listWindow](HDC dc) { ReleaseDC(listWindow, dc); });
+        BitBlt(shot->dc(), list.left, list.top, list.right - list.left, list.bottom - list.top, listDC.get(), 0, 0,
+               SRCCOPY);
         return shot;
     }
 

@@ -94,7 +94,7 @@ bool ComboBox::isItem(UINT index) const
     return index < itemTexts.size();
 }
 
-void ComboBox::paintSelectionField()
+void ComboBox::paintSelectionField() const
 {
     // The combo box has no non-client area: window and client coordinates agree.
     const WindowDC dc(*this);

@@ -39,7 +39,7 @@ protected:
 private:
     bool isDroppedDown() const;
     bool isItem(UINT index) const;
-    void paintSelectionField();
+    void paintSelectionField() const;
     void drawArrow(const DC& dc, const RECT& arrowBox, COLORREF face) const;
     void drawListItem(const DRAWITEMSTRUCT& item) const;
 
