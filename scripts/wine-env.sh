@@ -53,6 +53,11 @@ wine_create_prefix() {
     # without one Wine stalls for seconds whenever a modal window closes.
     wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >>"$dir/wineboot.log" 2>&1
     wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f </dev/null >>"$dir/wineboot.log" 2>&1
+    # The program is made for Windows 10; Wine would otherwise report Windows 7.
+    wine64 winecfg -v win10 </dev/null >>"$dir/wineboot.log" 2>&1
+    # A crashing test should end, not wait in winedbg until the runner's timeout.
+    wine64 reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f </dev/null >>"$dir/wineboot.log" 2>&1
+    wine64 reg delete 'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f </dev/null >>"$dir/wineboot.log" 2>&1
     wineserver -w
     touch "$WINEPREFIX/.oskal-ready"
 }
