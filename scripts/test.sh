@@ -76,12 +76,25 @@ run_windows() {
     fi
     while read -r exe; do
         [ -n "$exe" ] || continue
-        log=$logs/$kind-$(basename "$exe" .exe).log
-        (cd "$logs" && timeout 900 bash -c 'source "$0"; wine_run "$1" "$2"' \
-            "$repo/scripts/wine-env.sh" "$log" "$exe")
-        rc=$?
-        record "$kind $(basename "$exe")" "$log" "$rc"
+        run_windows_suite "$kind" "$exe"
     done <"$build_root/$kind/test-executables.txt"
+}
+
+run_windows_suite() {
+    local label=$1 exe=$2 log rc
+    log=$logs/$label-$(basename "$exe" .exe).log
+    (cd "$logs" && timeout 900 bash -c 'source "$0"; wine_run "$1" "$2"' \
+        "$repo/scripts/wine-env.sh" "$log" "$exe")
+    rc=$?
+    record "$label $(basename "$exe")" "$log" "$rc"
+}
+
+# The owner-drawn controls once more with the whole system at 144 dpi, so
+# that their scaled metrics, fonts and pictures are checked too.
+run_controls_at_144dpi() {
+    wine_set_dpi 144
+    run_windows_suite win64-144dpi "$build_root/win64/tests/controls/oskal_controls_tests.exe"
+    wine_set_dpi 96
 }
 
 main() {
@@ -99,6 +112,7 @@ main() {
     wine_install_simulators "$build_root/win64"
     wine_install_simulators "$build_root/win32"
     run_windows win64
+    run_controls_at_144dpi
     run_windows win32
     wine_down "$build_root/wine"
     echo

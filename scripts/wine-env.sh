@@ -88,6 +88,12 @@ wine_install_simulators() {
     done
 }
 
+# The system DPI of the programs started from now on.
+wine_set_dpi() {
+    wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
+    wine64 reg add 'HKCU\Software\Wine\Fonts' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
+}
+
 wine_run() {
     local log=$1 loader=wine
     shift
