@@ -99,22 +99,7 @@ TEST_F(GroupBoxTest, ResizeToGoesThroughTheShiftedResize)
     EXPECT_TRUE(EqualRect(&placed, &expected));
 }
 
-struct GroupPaintCase {
-    const char* name;
-    UI::Theme (*make)(int);
-    bool enabled;
-};
-
-const GroupPaintCase groupPaintCases[] = {
-    {"Light", UI::lightTheme, true},
-    {"LightDisabled", UI::lightTheme, false},
-    {"Dark", UI::darkTheme, true},
-    {"DarkDisabled", UI::darkTheme, false},
-    {"System", UI::systemColorTheme, true},
-    {"SystemDisabled", UI::systemColorTheme, false},
-};
-
-class GroupBoxPaintTest : public GroupBoxTest, public testing::WithParamInterface<GroupPaintCase> {};
+class GroupBoxPaintTest : public GroupBoxTest, public testing::WithParamInterface<ThemeEnabledCase> {};
 
 TEST_P(GroupBoxPaintTest, FrameRunsThroughTheCaptionAndLeavesTheInsideAlone)
 {
@@ -141,8 +126,8 @@ TEST_P(GroupBoxPaintTest, FrameRunsThroughTheCaptionAndLeavesTheInsideAlone)
     EXPECT_EQ(shot->pixel(30 + half - 1, 40), frame.border[state]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, GroupBoxPaintTest, testing::ValuesIn(groupPaintCases),
-                         [](const testing::TestParamInfo<GroupPaintCase>& paint) { return paint.param.name; });
+INSTANTIATE_TEST_SUITE_P(Themes, GroupBoxPaintTest, testing::ValuesIn(themeEnabledCases),
+                         [](const testing::TestParamInfo<ThemeEnabledCase>& paint) { return paint.param.name; });
 
 TEST_F(GroupBoxTest, IsNoTabStop)
 {

@@ -14,22 +14,7 @@ protected:
     UI::Controls::Label label{window, L"Display:"};
 };
 
-struct LabelPaintCase {
-    const char* name;
-    UI::Theme (*make)(int);
-    bool enabled;
-};
-
-const LabelPaintCase labelPaintCases[] = {
-    {"Light", UI::lightTheme, true},
-    {"LightDisabled", UI::lightTheme, false},
-    {"Dark", UI::darkTheme, true},
-    {"DarkDisabled", UI::darkTheme, false},
-    {"System", UI::systemColorTheme, true},
-    {"SystemDisabled", UI::systemColorTheme, false},
-};
-
-class LabelPaintTest : public LabelTest, public testing::WithParamInterface<LabelPaintCase> {};
+class LabelPaintTest : public LabelTest, public testing::WithParamInterface<ThemeEnabledCase> {};
 
 TEST_P(LabelPaintTest, TextIsPaintedInThePairOfItsState)
 {
@@ -60,8 +45,8 @@ TEST_P(LabelPaintTest, TextIsPaintedInThePairOfItsState)
     EXPECT_TRUE(textColorFound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, LabelPaintTest, testing::ValuesIn(labelPaintCases),
-                         [](const testing::TestParamInfo<LabelPaintCase>& paint) { return paint.param.name; });
+INSTANTIATE_TEST_SUITE_P(Themes, LabelPaintTest, testing::ValuesIn(themeEnabledCases),
+                         [](const testing::TestParamInfo<ThemeEnabledCase>& paint) { return paint.param.name; });
 
 HDC WINAPI refuseDC(HWND)
 {

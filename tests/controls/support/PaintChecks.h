@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/DibCanvas.h"
+#include "ui/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -23,3 +24,20 @@ testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLO
 // Whether the focus rectangle's left line, inset into box, differs from the
 // face in back anywhere.
 bool focusLineDrawn(const DibCanvas& shot, const RECT& box, int inset, COLORREF back);
+
+// Each theme variant, with the control enabled and disabled: the cases of
+// the controls whose painting depends on nothing else.
+struct ThemeEnabledCase {
+    const char* name;
+    UI::Theme (*make)(int);
+    bool enabled;
+};
+
+inline constexpr ThemeEnabledCase themeEnabledCases[] = {
+    {"Light", UI::lightTheme, true},
+    {"LightDisabled", UI::lightTheme, false},
+    {"Dark", UI::darkTheme, true},
+    {"DarkDisabled", UI::darkTheme, false},
+    {"System", UI::systemColorTheme, true},
+    {"SystemDisabled", UI::systemColorTheme, false},
+};
