@@ -83,10 +83,23 @@ run_windows() {
 run_windows_suite() {
     local label=$1 exe=$2 log rc
     log=$logs/$label-$(basename "$exe" .exe).log
-    (cd "$logs" && timeout 900 bash -c 'source "$0"; wine_run "$1" "$2"' \
-        "$repo/scripts/wine-env.sh" "$log" "$exe")
+    run_under_wine "$log" "$exe"
     rc=$?
+    # Under qemu's 32-bit emulation a suite has once died mid-test without a
+    # word, and passed on every run since; one more run tells such a hiccup
+    # from a real crash, which comes back. Both runs' logs are kept.
+    if [ "$rc" -ne 0 ] && ! grep -q '^\[==========\] .* ran\.' "$log"; then
+        echo "$label $(basename "$exe"): ended without a verdict (exit $rc; log: $log.first); running it again"
+        mv "$log" "$log.first"
+        run_under_wine "$log" "$exe"
+        rc=$?
+    fi
     record "$label $(basename "$exe")" "$log" "$rc"
+}
+
+run_under_wine() {
+    (cd "$logs" && timeout 900 bash -c 'source "$0"; wine_run "$1" "$2"' \
+        "$repo/scripts/wine-env.sh" "$1" "$2")
 }
 
 # The owner-drawn controls once more with the whole system at 144 dpi, so
