@@ -76,28 +76,29 @@ std::wstring widened(const std::string& text)
 
 class IdentityTest : public testing::TestWithParam<IdentityCase> {};
 
-TEST_P(IdentityTest, ProductIdInBothForms)
+// One identity query asked for its 8-bit and its wide text: both answer
+// alike and carry the same characters.
+template <class Query>
+void expectBothForms(const Query& query, const std::optional<std::string>& expected)
 {
-    const IdentityCase& c = GetParam();
-    const DisplayData data(c.bytes);
     std::string narrow;
     std::wstring wide;
-    EXPECT_EQ(data.productId(narrow), c.productId.has_value());
-    EXPECT_EQ(data.productId(wide), c.productId.has_value());
-    EXPECT_EQ(narrow, c.productId.value_or(""));
-    EXPECT_EQ(wide, widened(c.productId.value_or("")));
+    EXPECT_EQ(query(narrow), expected.has_value());
+    EXPECT_EQ(query(wide), expected.has_value());
+    EXPECT_EQ(narrow, expected.value_or(""));
+    EXPECT_EQ(wide, widened(expected.value_or("")));
+}
+
+TEST_P(IdentityTest, ProductIdInBothForms)
+{
+    const DisplayData data(GetParam().bytes);
+    expectBothForms([&](auto& out) { return data.productId(out); }, GetParam().productId);
 }
 
 TEST_P(IdentityTest, ProductNameInBothForms)
 {
-    const IdentityCase& c = GetParam();
-    const DisplayData data(c.bytes);
-    std::string narrow;
-    std::wstring wide;
-    EXPECT_EQ(data.productName(narrow), c.productName.has_value());
-    EXPECT_EQ(data.productName(wide), c.productName.has_value());
-    EXPECT_EQ(narrow, c.productName.value_or(""));
-    EXPECT_EQ(wide, widened(c.productName.value_or("")));
+    const DisplayData data(GetParam().bytes);
+    expectBothForms([&](auto& out) { return data.productName(out); }, GetParam().productName);
 }
 
 // A missing text leaves what the caller passed; a found one replaces it.
