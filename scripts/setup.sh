@@ -40,7 +40,8 @@ install_packages() {
 
 # 32-bit Wine runs as a 32-bit Linux process. Some kernels are booted without
 # ia32 emulation; there qemu's user-mode emulator runs those processes, slowly
-# but faithfully, through a binfmt_misc entry (kernel state, gone at reboot).
+# and now and then not at all, through a binfmt_misc entry (kernel state,
+# gone at reboot).
 enable_32bit_processes() {
     /usr/lib/wine/wine --version >/dev/null 2>&1 && return
     install_packages qemu-user

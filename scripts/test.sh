@@ -66,7 +66,8 @@ run_fuzz() {
 }
 
 run_windows() {
-    local kind=$1 exe log rc
+    local kind=$1 exe attempts=1
+    local -a args=()
     if [ "$kind" = win32 ] && ! wine_has_32bit; then
         local count
         count=$(grep -c . "$build_root/$kind/test-executables.txt")
@@ -74,39 +75,50 @@ run_windows() {
         printf '%-40s %s\n' "$kind (all suites)" "SKIPPED: this kernel runs no 32-bit processes, which 32-bit Wine needs (built, not run)"
         return
     fi
+    if [ "$kind" = win32 ] && wine_32bit_emulated; then
+        # qemu's user-mode emulator now and then kills 32-bit Wine without a
+        # word, at any test or after the verdict, and hangs or crashes in the
+        # 4 GiB truncate more often than not; neither happens on a real
+        # 32-bit kernel nor in the 64-bit runs. A crash of the program's own
+        # comes back on every attempt.
+        attempts=3
+        args=(--gtest_filter=-FileTest.HugeSparseFileLoadsQuickly)
+        echo "$kind: 32-bit processes run under qemu here; up to $attempts attempts a suite, without FileTest.HugeSparseFileLoadsQuickly"
+    fi
     while read -r exe; do
         [ -n "$exe" ] || continue
-        run_windows_suite "$kind" "$exe"
+        run_windows_suite "$kind" "$exe" "$attempts" "${args[@]}"
     done <"$build_root/$kind/test-executables.txt"
 }
 
+# Runs a suite up to ATTEMPTS times while it dies without a failed test to
+# show for it; every attempt's log is kept.
 run_windows_suite() {
-    local label=$1 exe=$2 log rc
+    local label=$1 exe=$2 attempts=$3 log rc attempt
+    shift 3
     log=$logs/$label-$(basename "$exe" .exe).log
-    run_under_wine "$log" "$exe"
-    rc=$?
-    # Under qemu's 32-bit emulation a suite has once died mid-test without a
-    # word, and passed on every run since; one more run tells such a hiccup
-    # from a real crash, which comes back. Both runs' logs are kept.
-    if [ "$rc" -ne 0 ] && ! grep -q '^\[==========\] .* ran\.' "$log"; then
-        echo "$label $(basename "$exe"): ended without a verdict (exit $rc; log: $log.first); running it again"
-        mv "$log" "$log.first"
-        run_under_wine "$log" "$exe"
+    for attempt in $(seq "$attempts"); do
+        run_under_wine "$log" "$exe" "$@"
         rc=$?
-    fi
+        if [ "$rc" -eq 0 ] || [ "$attempt" -eq "$attempts" ] || grep -q '^\[  FAILED  \]' "$log"; then
+            break
+        fi
+        echo "$label $(basename "$exe"): died without a failed test (exit $rc; log: $log.$attempt); running it again"
+        mv "$log" "$log.$attempt"
+    done
     record "$label $(basename "$exe")" "$log" "$rc"
 }
 
 run_under_wine() {
-    (cd "$logs" && timeout 900 bash -c 'source "$0"; wine_run "$1" "$2"' \
-        "$repo/scripts/wine-env.sh" "$1" "$2")
+    (cd "$logs" && timeout 900 bash -c 'source "$0"; wine_run "$@"' \
+        "$repo/scripts/wine-env.sh" "$@")
 }
 
 # The owner-drawn controls once more with the whole system at 144 dpi, so
 # that their scaled metrics, fonts and pictures are checked too.
 run_controls_at_144dpi() {
     wine_set_dpi 144
-    run_windows_suite win64-144dpi "$build_root/win64/tests/controls/oskal_controls_tests.exe"
+    run_windows_suite win64-144dpi "$build_root/win64/tests/controls/oskal_controls_tests.exe" 1
     wine_set_dpi 96
 }
 

@@ -68,6 +68,11 @@ wine_has_32bit() {
     /usr/lib/wine/wine --version >/dev/null 2>&1
 }
 
+# True when those 32-bit processes run under qemu's user-mode emulator.
+wine_32bit_emulated() {
+    [ "$(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" = enabled ]
+}
+
 # The simulated ADL and NVAPI of a build tree go where the real ones live:
 # system32 for x86_64 DLLs, syswow64 for i686 ones, and the prefix's load
 # order names them native, so that Wine never prefers a built-in of the same
