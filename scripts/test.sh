@@ -81,9 +81,10 @@ run_windows() {
         # 4 GiB truncate more often than not; neither happens on a real
         # 32-bit kernel nor in the 64-bit runs. A crash of the program's own
         # comes back on every attempt.
+        local untrusted=FileTest.HugeSparseFileLoadsQuickly
         attempts=3
-        args=(--gtest_filter=-FileTest.HugeSparseFileLoadsQuickly)
-        echo "$kind: 32-bit processes run under qemu here; up to $attempts attempts a suite, without FileTest.HugeSparseFileLoadsQuickly"
+        args=(--gtest_filter=-$untrusted)
+        echo "$kind: 32-bit processes run under qemu here; up to $attempts attempts a suite, without $untrusted"
     fi
     while read -r exe; do
         [ -n "$exe" ] || continue
