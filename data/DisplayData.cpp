@@ -79,7 +79,7 @@ std::vector<ChecksumRange> displayIdChecksumRanges(const DisplayData& data)
         return ranges;
     }
     const std::int32_t sections = std::min<std::int32_t>(roundUpDivide(data.size(), Did::sectionMaxSize),
-                                           byteAt(data, Did::extensionCountOffset) + 1);
+                                                         byteAt(data, Did::extensionCountOffset) + 1);
     for (std::int32_t j = 0; j < sections; ++j) {
         const std::int32_t offset = j * Did::sectionMaxSize;
         if (const auto length = usableSectionLength(data, offset)) {
@@ -138,7 +138,10 @@ std::vector<std::int32_t> displayIdBlockOffsets(const DisplayData& data)
     return offsets;
 }
 
-DisplayData::DisplayData(std::vector<std::uint8_t> data) : bytes(std::move(data)) {}
+DisplayData::DisplayData(std::vector<std::uint8_t> data)
+    : bytes(std::move(data))
+{
+}
 
 std::int32_t DisplayData::size() const
 {

@@ -172,9 +172,8 @@ bool isHexPrefix(std::uint8_t first, std::optional<std::uint8_t> second)
 bool isDumpTitle(const std::string& word)
 {
     std::string upper;
-    std::transform(word.begin(), word.end(), std::back_inserter(upper), [](char c) {
-        return static_cast<char>(TextChars::toUpper(static_cast<std::uint8_t>(c)));
-    });
+    std::transform(word.begin(), word.end(), std::back_inserter(upper),
+                   [](char c) { return static_cast<char>(TextChars::toUpper(static_cast<std::uint8_t>(c))); });
     return std::find(titleWords.begin(), titleWords.end(), upper) != titleWords.end();
 }
 

@@ -45,7 +45,8 @@ Text edidDescriptorText(const DisplayData& data, std::uint8_t tag)
             continue;
         }
         std::string text;
-        for (std::int32_t i = offset + descriptorTextOffset; i < offset + descriptorTextOffset + descriptorTextLength; ++i) {
+        for (std::int32_t i = offset + descriptorTextOffset; i < offset + descriptorTextOffset + descriptorTextLength;
+             ++i) {
             const std::uint8_t c = byteAt(data, i);
             if (c == textEnd || c == 0x00) {
                 break;
@@ -107,9 +108,9 @@ Text displayIdProductName(const DisplayData& data, std::uint8_t tag)
     }
     const std::int32_t payload = *block + Did::blockHeaderSize;
     // The declared name length is trusted only as far as the payload goes.
-    const std::int32_t length = std::min<std::int32_t>(
-        byteAt(data, *block + Did::blockPayloadLengthOffset) - Did::productNameOffset,
-        byteAt(data, payload + Did::productNameLengthOffset));
+    const std::int32_t length =
+        std::min<std::int32_t>(byteAt(data, *block + Did::blockPayloadLengthOffset) - Did::productNameOffset,
+                               byteAt(data, payload + Did::productNameLengthOffset));
     const auto name = data.bytes.begin() + payload + Did::productNameOffset;
     return std::string(name, name + length);
 }

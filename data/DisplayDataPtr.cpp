@@ -1,6 +1,9 @@
 #include "data/DisplayDataPtr.h"
 
-DisplayDataPtr::DisplayDataPtr(std::unique_ptr<DisplayData> block) : data(std::move(block)) {}
+DisplayDataPtr::DisplayDataPtr(std::unique_ptr<DisplayData> block)
+    : data(std::move(block))
+{
+}
 
 DisplayDataPtr::DisplayDataPtr(const DisplayDataPtr& other)
     : data(other.data ? std::make_unique<DisplayData>(*other.data) : nullptr)

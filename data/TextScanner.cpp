@@ -4,7 +4,11 @@
 
 #include <limits>
 
-TextScanner::TextScanner(std::string_view fileStart, bool isWholeFile) : text(fileStart), wholeFile(isWholeFile) {}
+TextScanner::TextScanner(std::string_view fileStart, bool isWholeFile)
+    : text(fileStart)
+    , wholeFile(isWholeFile)
+{
+}
 
 std::optional<std::uint8_t> TextScanner::peek()
 {

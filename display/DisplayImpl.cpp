@@ -80,7 +80,8 @@ bool DisplayImpl::readBlock(std::uint8_t address, DisplayDataPtr& out)
     return true;
 }
 
-bool DisplayImpl::writeBlock(std::uint8_t address, const DisplayData& current, const DisplayData& desired, bool pageMode)
+bool DisplayImpl::writeBlock(std::uint8_t address, const DisplayData& current, const DisplayData& desired,
+                             bool pageMode)
 {
     // The offset travels as one byte: the bytes of a longer block would wrap
     // around and overwrite the start of the EEPROM.

@@ -4,10 +4,14 @@
 
 namespace UI {
 
-ClientDC::ClientDC(const Control& control) : ClientDC(control.handle()) {}
+ClientDC::ClientDC(const Control& control)
+    : ClientDC(control.handle())
+{
+}
 
 ClientDC::ClientDC(HWND control)
-    : DC(acquired(GetDC(control), L"GetDC failed."), [control](HDC dc) { ReleaseDC(control, dc); }), hwnd(control)
+    : DC(acquired(GetDC(control), L"GetDC failed."), [control](HDC dc) { ReleaseDC(control, dc); })
+    , hwnd(control)
 {
 }
 

@@ -11,7 +11,10 @@
 namespace UI {
 
 Control::Control(const Window& parent, const std::wstring& className, const std::wstring& text, DWORD controlStyle)
-    : text_(text), style(controlStyle), font_(Font::stock(SYSTEM_FONT)), theme_(parent.theme)
+    : text_(text)
+    , style(controlStyle)
+    , font_(Font::stock(SYSTEM_FONT))
+    , theme_(parent.theme)
 {
     // The font is measured before the window exists, so that nothing can
     // raise once it does. The native control uses this font until it is
@@ -22,8 +25,8 @@ Control::Control(const Window& parent, const std::wstring& className, const std:
     if (!hwnd) {
         throw L"CreateWindowExW failed.";
     }
-    originalProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&subclassProc)));
+    originalProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&subclassProc)));
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -8,9 +8,9 @@ namespace UI {
 enum class ControlState {
     Normal,
     Focused,
-    Hot,         // the mouse pointer is over the control
+    Hot, // the mouse pointer is over the control
     HotFocused,
-    Pressed,     // a pushed button, an open drop-down list
+    Pressed, // a pushed button, an open drop-down list
     Disabled,
 };
 

@@ -18,9 +18,14 @@ RECT shrunk(const RECT& outer, int width)
 
 }
 
-DC::DC(HDC dc) : DC(dc, Release()) {}
+DC::DC(HDC dc)
+    : DC(dc, Release())
+{
+}
 
-DC::DC(HDC dc, Release release) : hdc(dc), savedState(SaveDC(dc))
+DC::DC(HDC dc, Release release)
+    : hdc(dc)
+    , savedState(SaveDC(dc))
 {
     // Should allocating the lease fail, shared_ptr runs the deleter at once,
     // so the DC is still restored and released.
@@ -32,7 +37,10 @@ DC::DC(HDC dc, Release release) : hdc(dc), savedState(SaveDC(dc))
     });
 }
 
-DC::DC(HDC dc, Borrowed) : hdc(dc) {}
+DC::DC(HDC dc, Borrowed)
+    : hdc(dc)
+{
+}
 
 HDC DC::acquired(HDC dc, const wchar_t* failure)
 {

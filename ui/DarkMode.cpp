@@ -14,10 +14,9 @@ constexpr WORD setAppModeOrdinal = 135;
 
 DarkMode uxthemeEntryPoints()
 {
-    return DarkMode(systemEntryPoint<DarkMode::ShouldUseDarkFunction>(L"uxtheme.dll",
-                                                                       MAKEINTRESOURCEA(shouldUseDarkOrdinal)),
-                    systemEntryPoint<DarkMode::SetAppModeFunction>(L"uxtheme.dll",
-                                                                    MAKEINTRESOURCEA(setAppModeOrdinal)));
+    return DarkMode(
+        systemEntryPoint<DarkMode::ShouldUseDarkFunction>(L"uxtheme.dll", MAKEINTRESOURCEA(shouldUseDarkOrdinal)),
+        systemEntryPoint<DarkMode::SetAppModeFunction>(L"uxtheme.dll", MAKEINTRESOURCEA(setAppModeOrdinal)));
 }
 
 }

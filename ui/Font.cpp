@@ -24,12 +24,24 @@ void deleteFont(HFONT font)
 
 }
 
-Font::Font(const std::wstring& face, int height) : Font(Owner(createFont(face, height), deleteFont)) {}
+Font::Font(const std::wstring& face, int height)
+    : Font(Owner(createFont(face, height), deleteFont))
+{
+}
 
 // If measuring raises, created still owns the font and deletes it.
-Font::Font(Owner created) : font(created.get()), textMetrics(measure(font)), owner(std::move(created)) {}
+Font::Font(Owner created)
+    : font(created.get())
+    , textMetrics(measure(font))
+    , owner(std::move(created))
+{
+}
 
-Font::Font(HFONT stockFont) : font(stockFont), textMetrics(measure(font)) {}
+Font::Font(HFONT stockFont)
+    : font(stockFont)
+    , textMetrics(measure(font))
+{
+}
 
 Font Font::stock(int object)
 {

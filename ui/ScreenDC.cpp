@@ -2,6 +2,9 @@
 
 namespace UI {
 
-ScreenDC::ScreenDC() : DC(acquired(GetDC(nullptr), L"GetDC failed."), [](HDC dc) { ReleaseDC(nullptr, dc); }) {}
+ScreenDC::ScreenDC()
+    : DC(acquired(GetDC(nullptr), L"GetDC failed."), [](HDC dc) { ReleaseDC(nullptr, dc); })
+{
+}
 
 }

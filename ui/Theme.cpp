@@ -23,7 +23,7 @@ struct Palette {
     Row comboText, comboBack, comboBorder;
     Row listItems;
     Row textBoxItems;
-    Row groupBoxItems;  // also the label's
+    Row groupBoxItems; // also the label's
     Row groupBoxBorder;
     Row textBoxBorder;
 };
@@ -168,8 +168,8 @@ bool highContrastOn()
     // 64-bit, where a smaller one makes the call fail.
     HIGHCONTRASTW highContrast{};
     highContrast.cbSize = sizeof(highContrast);
-    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, 0, &highContrast, 0) &&
-           (highContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, 0, &highContrast, 0)
+        && (highContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
 }

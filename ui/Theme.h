@@ -29,8 +29,8 @@ struct BoxStyle {
     PerState<COLORREF> back;
     PerState<COLORREF> border;
     PerState<int> borderWidth;
-    bool focusRect = false;  // draw a focus rectangle
-    int focusInset = 0;      // of the focus rectangle, inside the control's rectangle
+    bool focusRect = false; // draw a focus rectangle
+    int focusInset = 0; // of the focus rectangle, inside the control's rectangle
 };
 
 // A control with a border frame around content of its own.
@@ -62,7 +62,7 @@ struct Theme {
     bool isDark = false;
     COLORREF windowColor = 0;
     BoxStyle button;
-    int comboArrowWidth = 0;  // the drop-down button of a combo box
+    int comboArrowWidth = 0; // the drop-down button of a combo box
     BoxStyle comboBox;
     ListStyle comboList;
     FrameStyle groupBox;

@@ -38,7 +38,10 @@ HBRUSH dcBrush()
 }
 
 Window::Window(const std::wstring& name, const std::wstring& caption, DWORD windowStyle, DWORD extendedStyle)
-    : className(name), title(caption), style(windowStyle), exStyle(extendedStyle)
+    : className(name)
+    , title(caption)
+    , style(windowStyle)
+    , exStyle(extendedStyle)
 {
     registerClass();
     hwnd = CreateWindowExW(exStyle, className.c_str(), title.c_str(), style, 0, 0, 0, 0, nullptr, nullptr,
@@ -115,8 +118,8 @@ bool Window::setIcon(const std::wstring& name)
 
 void Window::applyIcon(IconHandle& held, WPARAM kind, const std::wstring& name, int size)
 {
-    IconHandle icon(static_cast<HICON>(
-        LoadImageW(processModule(), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    IconHandle icon(
+        static_cast<HICON>(LoadImageW(processModule(), name.c_str(), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
     if (!icon) {
         throw L"LoadImageW failed.";
     }
@@ -192,7 +195,8 @@ LRESULT Window::defaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) co
 LRESULT Window::reflect(HWND child, UINT message, WPARAM wParam, LPARAM lParam) const
 {
     LRESULT answer = 0;
-    if (Control* control = Control::attachedTo(child); control && control->handleMessage(message, wParam, lParam, answer)) {
+    if (Control* control = Control::attachedTo(child);
+        control && control->handleMessage(message, wParam, lParam, answer)) {
         return answer;
     }
     return defaultProcessing(message, wParam, lParam);

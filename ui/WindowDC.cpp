@@ -4,10 +4,14 @@
 
 namespace UI {
 
-WindowDC::WindowDC(const Control& control) : WindowDC(control.handle()) {}
+WindowDC::WindowDC(const Control& control)
+    : WindowDC(control.handle())
+{
+}
 
 WindowDC::WindowDC(HWND control)
-    : DC(acquired(GetWindowDC(control), L"GetWindowDC failed."), [control](HDC dc) { ReleaseDC(control, dc); }), hwnd(control)
+    : DC(acquired(GetWindowDC(control), L"GetWindowDC failed."), [control](HDC dc) { ReleaseDC(control, dc); })
+    , hwnd(control)
 {
 }
 

@@ -36,7 +36,8 @@ public:
     using AdapterInfoGet = int(__cdecl*)(AdapterInfo* info, int inputSize);
     using DisplayInfoGet = int(__cdecl*)(int adapterIndex, int* count, DisplayInfo** info, int forceDetect);
     using EdidDataGet = int(__cdecl*)(int adapterIndex, int displayIndex, void* edidData);
-    using DdcBlockAccessGet = int(__cdecl*)(int adapterIndex, int displayIndex, int option, int commandIndex, int sendSize, char* sendData, int* receiveSize, char* receiveData);
+    using DdcBlockAccessGet = int(__cdecl*)(int adapterIndex, int displayIndex, int option, int commandIndex,
+                                            int sendSize, char* sendData, int* receiveSize, char* receiveData);
     using MainControlDestroy = int(__cdecl*)();
 
     // Loads atiadlxx.dll, else atiadlxy.dll, and opens the session; null

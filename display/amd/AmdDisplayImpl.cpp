@@ -61,7 +61,9 @@ bool AmdDisplayImpl::ddcTransfer(std::vector<char> send, std::vector<std::uint8_
     }
     int receiveSize = static_cast<int>(receive.size());
     char* receiveData = receive.empty() ? nullptr : reinterpret_cast<char*>(receive.data());
-    return adl->ddcBlockAccessGet(adapterIndex, displayIndex, plainOption, plainCommand, static_cast<int>(send.size()), send.data(), &receiveSize, receiveData) == adlOk;
+    return adl->ddcBlockAccessGet(adapterIndex, displayIndex, plainOption, plainCommand, static_cast<int>(send.size()),
+                                  send.data(), &receiveSize, receiveData)
+        == adlOk;
 }
 
 DisplayImpl::BackEndIdentifiers AmdDisplayImpl::backEndIdentifiers() const

@@ -81,7 +81,8 @@ bool AmdEnumeration::readAdapters(const AdlLibrary& adl, std::vector<AdapterInfo
     return true;
 }
 
-void AmdEnumeration::enumerateAdapter(const AdlLibrary& adl, const std::vector<AdapterInfo>& adapters, std::size_t position)
+void AmdEnumeration::enumerateAdapter(const AdlLibrary& adl, const std::vector<AdapterInfo>& adapters,
+                                      std::size_t position)
 {
     const AdapterInfo& adapter = adapters[position];
     const std::string_view path = driverPath(adapter);
@@ -90,7 +91,8 @@ void AmdEnumeration::enumerateAdapter(const AdlLibrary& adl, const std::vector<A
     // ADL lists a physical adapter once per output, all with its driver
     // path: only the first record is enumerated.
     const auto earlier = adapters.begin() + static_cast<std::ptrdiff_t>(position);
-    if (std::any_of(adapters.begin(), earlier, [path](const AdapterInfo& other) { return driverPath(other) == path; })) {
+    if (std::any_of(adapters.begin(), earlier,
+                    [path](const AdapterInfo& other) { return driverPath(other) == path; })) {
         log.write(" (duplicate)\r\n");
         return;
     }

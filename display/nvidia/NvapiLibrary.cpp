@@ -42,13 +42,9 @@ std::unique_ptr<NvapiLibrary> NvapiLibrary::load()
 
 bool NvapiLibrary::resolveEntryPoints()
 {
-    return module.resolve(queryInterface, "nvapi_QueryInterface")
-        && query(initialize, initializeId)
-        && query(enumPhysicalGpus, enumPhysicalGpusId)
-        && query(getConnectedOutputs, getConnectedOutputsId)
-        && query(getEdid, getEdidId)
-        && query(i2cRead, i2cReadId)
-        && query(i2cWrite, i2cWriteId)
+    return module.resolve(queryInterface, "nvapi_QueryInterface") && query(initialize, initializeId)
+        && query(enumPhysicalGpus, enumPhysicalGpusId) && query(getConnectedOutputs, getConnectedOutputsId)
+        && query(getEdid, getEdidId) && query(i2cRead, i2cReadId) && query(i2cWrite, i2cWriteId)
         && query(unload, unloadId);
 }
 

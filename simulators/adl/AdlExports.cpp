@@ -48,9 +48,11 @@ int __cdecl ADL_Display_EdidData_Get(int adapterIndex, int displayIndex, void* e
     return simulator->edidDataGet(adapterIndex, displayIndex, edidData);
 }
 
-int __cdecl ADL_Display_DDCBlockAccess_Get(int adapterIndex, int displayIndex, int option, int commandIndex, int sendSize, char* sendData, int* receiveSize, char* receiveData)
+int __cdecl ADL_Display_DDCBlockAccess_Get(int adapterIndex, int displayIndex, int option, int commandIndex,
+                                           int sendSize, char* sendData, int* receiveSize, char* receiveData)
 {
-    return simulator->ddcBlockAccessGet(adapterIndex, displayIndex, option, commandIndex, sendSize, sendData, receiveSize, receiveData);
+    return simulator->ddcBlockAccessGet(adapterIndex, displayIndex, option, commandIndex, sendSize, sendData,
+                                        receiveSize, receiveData);
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
@@ -66,5 +68,4 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     }
     return TRUE;
 }
-
 }

@@ -85,7 +85,8 @@ AdlSimulator::AdlSimulator(SimulatorSetup simulatorSetup)
 
 int AdlSimulator::mainControlCreate(AdlAllocate callback, int enumConnectedAdapters)
 {
-    const std::string call = "ADL_Main_Control_Create callback=" + pointerText(reinterpret_cast<const void*>(callback)) + " connected=" + std::to_string(enumConnectedAdapters);
+    const std::string call = "ADL_Main_Control_Create callback=" + pointerText(reinterpret_cast<const void*>(callback))
+        + " connected=" + std::to_string(enumConnectedAdapters);
     if (!setup.scenario) {
         return answer(call, adlError, setup.error);
     }
@@ -129,7 +130,8 @@ int AdlSimulator::numberOfAdaptersGet(int* count)
 
 int AdlSimulator::adapterInfoGet(AdlAdapterInfo* info, int inputSize)
 {
-    const std::string call = "ADL_Adapter_AdapterInfo_Get info=" + pointerText(info) + " size=" + std::to_string(inputSize);
+    const std::string call =
+        "ADL_Adapter_AdapterInfo_Get info=" + pointerText(info) + " size=" + std::to_string(inputSize);
     if (const auto refusal = gate("ADL_Adapter_AdapterInfo_Get")) {
         return answer(call, *refusal);
     }
@@ -149,7 +151,8 @@ int AdlSimulator::adapterInfoGet(AdlAdapterInfo* info, int inputSize)
 
 int AdlSimulator::displayInfoGet(int adapterIndex, int* count, AdlDisplayInfo** info, int forceDetect)
 {
-    const std::string call = "ADL_Display_DisplayInfo_Get adapter=" + std::to_string(adapterIndex) + " force=" + std::to_string(forceDetect);
+    const std::string call =
+        "ADL_Display_DisplayInfo_Get adapter=" + std::to_string(adapterIndex) + " force=" + std::to_string(forceDetect);
     if (const auto refusal = gate("ADL_Display_DisplayInfo_Get")) {
         return answer(call, *refusal);
     }
@@ -189,14 +192,17 @@ int AdlSimulator::displayInfoGet(int adapterIndex, int* count, AdlDisplayInfo** 
 
 int AdlSimulator::edidDataGet(int adapterIndex, int displayIndex, void*)
 {
-    const std::string call = "ADL_Display_EdidData_Get adapter=" + std::to_string(adapterIndex) + " display=" + std::to_string(displayIndex);
+    const std::string call =
+        "ADL_Display_EdidData_Get adapter=" + std::to_string(adapterIndex) + " display=" + std::to_string(displayIndex);
     return answer(call, adlNotSupported, "not simulated");
 }
 
-int AdlSimulator::ddcBlockAccessGet(int adapterIndex, int displayIndex, int option, int commandIndex, int sendSize, char* sendData, int* receiveSize, char* receiveData)
+int AdlSimulator::ddcBlockAccessGet(int adapterIndex, int displayIndex, int option, int commandIndex, int sendSize,
+                                    char* sendData, int* receiveSize, char* receiveData)
 {
-    const std::string call = "ADL_Display_DDCBlockAccess_Get adapter=" + std::to_string(adapterIndex) + " display=" + std::to_string(displayIndex)
-        + " option=" + std::to_string(option) + " command=" + std::to_string(commandIndex) + " send=" + sentText(sendSize, sendData)
+    const std::string call = "ADL_Display_DDCBlockAccess_Get adapter=" + std::to_string(adapterIndex)
+        + " display=" + std::to_string(displayIndex) + " option=" + std::to_string(option)
+        + " command=" + std::to_string(commandIndex) + " send=" + sentText(sendSize, sendData)
         + " receive=" + (receiveSize ? std::to_string(*receiveSize) : "null");
     if (const auto refusal = gate("ADL_Display_DDCBlockAccess_Get")) {
         return answer(call, *refusal);
@@ -215,7 +221,9 @@ int AdlSimulator::ddcBlockAccessGet(int adapterIndex, int displayIndex, int opti
     return transfer(call, *display, sendSize, sendData, receiveSize, receiveData);
 }
 
-std::optional<AdlSimulator::Refusal> AdlSimulator::checkDdcRequest(int option, int commandIndex, int sendSize, const char* sendData, const int* receiveSize, const char* receiveData) const
+std::optional<AdlSimulator::Refusal> AdlSimulator::checkDdcRequest(int option, int commandIndex, int sendSize,
+                                                                   const char* sendData, const int* receiveSize,
+                                                                   const char* receiveData) const
 {
     if (!sendData || !receiveSize) {
         return Refusal{adlNullPointer, "no send buffer or receive size"};
@@ -238,7 +246,8 @@ std::optional<AdlSimulator::Refusal> AdlSimulator::checkDdcRequest(int option, i
     return std::nullopt;
 }
 
-int AdlSimulator::transfer(const std::string& call, SimDisplay& display, int sendSize, const char* sendData, int* receiveSize, char* receiveData)
+int AdlSimulator::transfer(const std::string& call, SimDisplay& display, int sendSize, const char* sendData,
+                           int* receiveSize, char* receiveData)
 {
     const auto* sent = reinterpret_cast<const std::uint8_t*>(sendData);
     if (*receiveSize == 0) {

@@ -9,25 +9,16 @@
 namespace {
 
 constexpr std::string_view adlEntryPoints[] = {
-    "ADL_Main_Control_Create",
-    "ADL_Main_Control_Destroy",
-    "ADL_Adapter_NumberOfAdapters_Get",
-    "ADL_Adapter_AdapterInfo_Get",
-    "ADL_Display_DisplayInfo_Get",
-    "ADL_Display_EdidData_Get",
+    "ADL_Main_Control_Create",        "ADL_Main_Control_Destroy",    "ADL_Adapter_NumberOfAdapters_Get",
+    "ADL_Adapter_AdapterInfo_Get",    "ADL_Display_DisplayInfo_Get", "ADL_Display_EdidData_Get",
     "ADL_Display_DDCBlockAccess_Get",
 };
 
 constexpr std::string_view nvapiExports[] = {"nvapi_QueryInterface"};
 
 constexpr std::string_view nvapiEntryPoints[] = {
-    "NvAPI_Initialize",
-    "NvAPI_Unload",
-    "NvAPI_EnumPhysicalGPUs",
-    "NvAPI_GPU_GetConnectedOutputs",
-    "NvAPI_GPU_GetEDID",
-    "NvAPI_I2CRead",
-    "NvAPI_I2CWrite",
+    "NvAPI_Initialize",  "NvAPI_Unload",  "NvAPI_EnumPhysicalGPUs", "NvAPI_GPU_GetConnectedOutputs",
+    "NvAPI_GPU_GetEDID", "NvAPI_I2CRead", "NvAPI_I2CWrite",
 };
 
 constexpr std::size_t pathLength = 256;
@@ -73,7 +64,8 @@ void expectCount(const std::vector<std::string>& words, std::size_t low, std::si
 {
     const std::size_t arguments = words.size() - 1;
     if (arguments < low || arguments > high) {
-        fail("'" + words[0] + "' takes " + std::to_string(low) + (low == high ? "" : " to " + std::to_string(high)) + " arguments");
+        fail("'" + words[0] + "' takes " + std::to_string(low) + (low == high ? "" : " to " + std::to_string(high))
+             + " arguments");
     }
 }
 
@@ -341,7 +333,8 @@ void ScenarioParser::addDisplay(const Words& words)
     if (section == Section::adl) {
         Scenario::Adapter& adapter = scenario.adl.adapters.back();
         const int id = intIn(words[1], -0x7FFFFFFFLL - 1, 0x7FFFFFFF);
-        adapter.displays.emplace_back(id, "adapter " + std::to_string(adapter.index) + " display " + std::to_string(id));
+        adapter.displays.emplace_back(id,
+                                      "adapter " + std::to_string(adapter.index) + " display " + std::to_string(id));
     } else {
         Scenario::Gpu& gpu = scenario.nvapi.gpus.back();
         const int bit = intIn(words[1], 0, 31);

@@ -56,7 +56,8 @@ SimulatorSetup::SimulatorSetup(const std::string& tag, const std::filesystem::pa
     , state(statePath(scenarioPath, tag))
 {
     try {
-        scenario = ScenarioParser::parse(scenarioPath.empty() ? std::string(defaultScenario()) : readText(scenarioPath));
+        scenario =
+            ScenarioParser::parse(scenarioPath.empty() ? std::string(defaultScenario()) : readText(scenarioPath));
     } catch (const std::runtime_error& failure) {
         error = failure.what();
         log.write("scenario error: " + error);

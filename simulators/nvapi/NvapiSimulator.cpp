@@ -126,7 +126,8 @@ int NvapiSimulator::getConnectedOutputs(NvapiGpuHandle gpu, std::uint32_t* mask)
 
 int NvapiSimulator::getEdid(NvapiGpuHandle gpu, std::uint32_t outputId, void*)
 {
-    return answer("NvAPI_GPU_GetEDID gpu=" + gpuText(gpu) + " output=" + hexWord(outputId, 8), nvapiNotSupported, "not simulated");
+    return answer("NvAPI_GPU_GetEDID gpu=" + gpuText(gpu) + " output=" + hexWord(outputId, 8), nvapiNotSupported,
+                  "not simulated");
 }
 
 int NvapiSimulator::i2cRead(NvapiGpuHandle gpu, NvapiI2cInfo* info)
@@ -158,8 +159,9 @@ int NvapiSimulator::i2cTransfer(const char* entry, NvapiGpuHandle gpu, NvapiI2cI
     if (info->version != nvapiI2cInfoVersion) {
         return answer(call, nvapiIncompatibleStructVersion, "expected " + hexWord(nvapiI2cInfoVersion, 8));
     }
-    call += " mask=" + hexWord(info->displayMask, 8) + " ddc=" + std::to_string(info->bIsDDCPort) + " address=" + hexWord(info->i2cDevAddress, 2)
-        + " register=" + (info->pbI2cRegAddress ? "set" : "none") + "/" + std::to_string(info->regAddrSize) + " size=" + std::to_string(info->cbSize)
+    call += " mask=" + hexWord(info->displayMask, 8) + " ddc=" + std::to_string(info->bIsDDCPort)
+        + " address=" + hexWord(info->i2cDevAddress, 2) + " register=" + (info->pbI2cRegAddress ? "set" : "none") + "/"
+        + std::to_string(info->regAddrSize) + " size=" + std::to_string(info->cbSize)
         + " speed=" + hexWord(info->i2cSpeed, 4) + " khz=" + std::to_string(info->i2cSpeedKhz);
     if (const auto refusal = checkI2cRequest(*found, *info, read)) {
         return answer(call, *refusal);
@@ -172,7 +174,8 @@ int NvapiSimulator::i2cTransfer(const char* entry, NvapiGpuHandle gpu, NvapiI2cI
     if (display == found->displays.end()) {
         return answer(call, nvapiError, "no monitor answers on this output");
     }
-    const bool acknowledged = read ? display->read(info->i2cDevAddress, data) : display->write(info->i2cDevAddress, data);
+    const bool acknowledged =
+        read ? display->read(info->i2cDevAddress, data) : display->write(info->i2cDevAddress, data);
     if (!acknowledged) {
         return answer(call, nvapiError, "no acknowledge");
     }
@@ -182,7 +185,8 @@ int NvapiSimulator::i2cTransfer(const char* entry, NvapiGpuHandle gpu, NvapiI2cI
     return answer(call, nvapiOk);
 }
 
-std::optional<NvapiSimulator::Refusal> NvapiSimulator::checkI2cRequest(const Scenario::Gpu& gpu, const NvapiI2cInfo& info, bool read) const
+std::optional<NvapiSimulator::Refusal> NvapiSimulator::checkI2cRequest(const Scenario::Gpu& gpu,
+                                                                       const NvapiI2cInfo& info, bool read) const
 {
     if (!std::has_single_bit(info.displayMask) || (info.displayMask & outputsOf(gpu)) == 0) {
         return Refusal{nvapiInvalidArgument, "the display mask is not one connected output"};
@@ -253,7 +257,8 @@ std::string NvapiSimulator::gpuText(NvapiGpuHandle handle)
         return std::to_string(gpu - nvapi.gpus.data());
     }
     const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle));
-    return "invalid:" + hexWord(static_cast<std::uint32_t>(value >> 32), 8) + hexWord(static_cast<std::uint32_t>(value), 8).substr(2);
+    return "invalid:" + hexWord(static_cast<std::uint32_t>(value >> 32), 8)
+        + hexWord(static_cast<std::uint32_t>(value), 8).substr(2);
 }
 
 std::uint32_t NvapiSimulator::outputsOf(const Scenario::Gpu& gpu) const

@@ -53,39 +53,74 @@ std::string repeated(const std::string& text)
 
 const EnumerationCase enumerationCases[] = {
     {"NoAdapters", "adl\n", "GPU count: 0\r\n", false, {}},
-    {"CountFails", "adl\nfail ADL_Adapter_NumberOfAdapters_Get -1\n" + adapterLine(0, "P") + displayLines(0, "A0D0"),
-        "ADL_Adapter_NumberOfAdapters_Get failed.\r\n", false, {}},
+    {"CountFails",
+     "adl\nfail ADL_Adapter_NumberOfAdapters_Get -1\n" + adapterLine(0, "P") + displayLines(0, "A0D0"),
+     "ADL_Adapter_NumberOfAdapters_Get failed.\r\n",
+     false,
+     {}},
     {"NegativeCount", "adl\nadapter-count -3\n", "GPU count: -3\r\n", false, {}},
-    {"RecordsFail", "adl\nfail ADL_Adapter_AdapterInfo_Get -4\n" + adapterLine(0, "P") + displayLines(0, "A0D0"),
-        "GPU count: 1\r\nADL_Adapter_AdapterInfo_Get failed.\r\n", false, {}},
+    {"RecordsFail",
+     "adl\nfail ADL_Adapter_AdapterInfo_Get -4\n" + adapterLine(0, "P") + displayLines(0, "A0D0"),
+     "GPU count: 1\r\nADL_Adapter_AdapterInfo_Get failed.\r\n",
+     false,
+     {}},
     // 1366084 records of 1572 bytes are more bytes than an int counts.
-    {"CountBeyondAnIntOfBytes", "adl\nadapter-count 1366084\n" + adapterLine(0, "P") + displayLines(0, "A0D0"),
-        "GPU count: 1366084\r\nADL_Adapter_AdapterInfo_Get failed.\r\n", false, {}},
-    {"AdapterIndexIsTheRecords", "adl\n" + adapterLine(7, "P") + displayLines(3, "A7D3"),
-        "GPU count: 1\r\nGPU index: 7 - Path: P - 1 displays\r\nDisplay index: 3\r\n", true, {"A7D3"}},
-    {"TwoDisplaysSecondWithoutEdid", "adl\n" + adapterLine(0, "P") + displayLines(0, "A0D0") + "display 1\n",
-        "GPU count: 1\r\nGPU index: 0 - Path: P - 2 displays\r\nDisplay index: 0\r\nDisplay index: 1 - Read failed.\r\n", true,
-        {"A0D0"}},
-    {"DuplicatePath", "adl\n" + adapterLine(3, "P") + displayLines(0, "A3D0") + adapterLine(4, "P") + displayLines(0, "A4D0") + adapterLine(5, "Q") + displayLines(1, "A5D1"),
-        "GPU count: 3\r\nGPU index: 3 - Path: P - 1 displays\r\nDisplay index: 0\r\nGPU index: 4 - Path: P (duplicate)\r\n"
-        "GPU index: 5 - Path: Q - 1 displays\r\nDisplay index: 1\r\n",
-        true, {"A3D0", "A5D1"}},
-    {"ListingFailsForOneAdapter", "adl\n" + adapterLine(0, "P") + "display-list-fails -1\n" + displayLines(0, "A0D0") + adapterLine(1, "Q") + displayLines(0, "A1D0"),
-        "GPU count: 2\r\nGPU index: 0 - Path: P - ADL_Display_DisplayInfo_Get failed.\r\nGPU index: 1 - Path: Q - 1 displays\r\nDisplay index: 0\r\n",
-        true, {"A1D0"}},
-    {"NullDisplayArrayWithCount", "adl\n" + adapterLine(0, "P") + "display-list-null 2\n" + adapterLine(1, "Q") + displayLines(0, "A1D0"),
-        "GPU count: 2\r\nGPU index: 0 - Path: P - ADL_Display_DisplayInfo_Get failed.\r\nGPU index: 1 - Path: Q - 1 displays\r\nDisplay index: 0\r\n",
-        true, {"A1D0"}},
-    {"AdapterWithoutDisplays", "adl\n" + adapterLine(0, "P"), "GPU count: 1\r\nGPU index: 0 - Path: P - 0 displays\r\n", true, {}},
-    {"FailedReadsAndDeviceMissing", "adl\n" + adapterLine(0, "P") + displayLines(0, "A0D0", "fail-reads 1\n") + "display 1\n" + eepromLines(0xA4, TestBlocks::pattern(16)) + displayLines(2, "A0D2"),
-        "GPU count: 1\r\nGPU index: 0 - Path: P - 3 displays\r\nDisplay index: 0 - Read failed.\r\nDisplay index: 1 - Read failed.\r\nDisplay index: 2\r\n",
-        true, {"A0D2"}},
+    {"CountBeyondAnIntOfBytes",
+     "adl\nadapter-count 1366084\n" + adapterLine(0, "P") + displayLines(0, "A0D0"),
+     "GPU count: 1366084\r\nADL_Adapter_AdapterInfo_Get failed.\r\n",
+     false,
+     {}},
+    {"AdapterIndexIsTheRecords",
+     "adl\n" + adapterLine(7, "P") + displayLines(3, "A7D3"),
+     "GPU count: 1\r\nGPU index: 7 - Path: P - 1 displays\r\nDisplay index: 3\r\n",
+     true,
+     {"A7D3"}},
+    {"TwoDisplaysSecondWithoutEdid",
+     "adl\n" + adapterLine(0, "P") + displayLines(0, "A0D0") + "display 1\n",
+     "GPU count: 1\r\nGPU index: 0 - Path: P - 2 displays\r\nDisplay index: 0\r\nDisplay index: 1 - Read failed.\r\n",
+     true,
+     {"A0D0"}},
+    {"DuplicatePath",
+     "adl\n" + adapterLine(3, "P") + displayLines(0, "A3D0") + adapterLine(4, "P") + displayLines(0, "A4D0")
+         + adapterLine(5, "Q") + displayLines(1, "A5D1"),
+     "GPU count: 3\r\nGPU index: 3 - Path: P - 1 displays\r\nDisplay index: 0\r\nGPU index: 4 - Path: P (duplicate)\r\n"
+     "GPU index: 5 - Path: Q - 1 displays\r\nDisplay index: 1\r\n",
+     true,
+     {"A3D0", "A5D1"}},
+    {"ListingFailsForOneAdapter",
+     "adl\n" + adapterLine(0, "P") + "display-list-fails -1\n" + displayLines(0, "A0D0") + adapterLine(1, "Q")
+         + displayLines(0, "A1D0"),
+     "GPU count: 2\r\nGPU index: 0 - Path: P - ADL_Display_DisplayInfo_Get failed.\r\nGPU index: 1 - Path: Q - 1 "
+     "displays\r\nDisplay index: 0\r\n",
+     true,
+     {"A1D0"}},
+    {"NullDisplayArrayWithCount",
+     "adl\n" + adapterLine(0, "P") + "display-list-null 2\n" + adapterLine(1, "Q") + displayLines(0, "A1D0"),
+     "GPU count: 2\r\nGPU index: 0 - Path: P - ADL_Display_DisplayInfo_Get failed.\r\nGPU index: 1 - Path: Q - 1 "
+     "displays\r\nDisplay index: 0\r\n",
+     true,
+     {"A1D0"}},
+    {"AdapterWithoutDisplays",
+     "adl\n" + adapterLine(0, "P"),
+     "GPU count: 1\r\nGPU index: 0 - Path: P - 0 displays\r\n",
+     true,
+     {}},
+    {"FailedReadsAndDeviceMissing",
+     "adl\n" + adapterLine(0, "P") + displayLines(0, "A0D0", "fail-reads 1\n") + "display 1\n"
+         + eepromLines(0xA4, TestBlocks::pattern(16)) + displayLines(2, "A0D2"),
+     "GPU count: 1\r\nGPU index: 0 - Path: P - 3 displays\r\nDisplay index: 0 - Read failed.\r\nDisplay index: 1 - "
+     "Read failed.\r\nDisplay index: 2\r\n",
+     true,
+     {"A0D2"}},
     // Read to its 256 bytes and no further: the next field of the record
     // holds text that must not show up.
-    {"UnterminatedPaths", "adl\n" + adapterLine(0, "AB") + "path-unterminated\n" + displayLines(0, "A0D0") + adapterLine(1, "AB") + "path-unterminated\n" + displayLines(0, "A1D0"),
-        "GPU count: 2\r\nGPU index: 0 - Path: " + repeated("AB") + " - 1 displays\r\nDisplay index: 0\r\nGPU index: 1 - Path: " + repeated("AB")
-            + " (duplicate)\r\n",
-        true, {"A0D0"}},
+    {"UnterminatedPaths",
+     "adl\n" + adapterLine(0, "AB") + "path-unterminated\n" + displayLines(0, "A0D0") + adapterLine(1, "AB")
+         + "path-unterminated\n" + displayLines(0, "A1D0"),
+     "GPU count: 2\r\nGPU index: 0 - Path: " + repeated("AB")
+         + " - 1 displays\r\nDisplay index: 0\r\nGPU index: 1 - Path: " + repeated("AB") + " (duplicate)\r\n",
+     true,
+     {"A0D0"}},
 };
 
 TEST_P(AmdEnumerationTest, FindsTheDisplaysAndLogsWhatAdlReported)
@@ -132,9 +167,11 @@ TEST_F(AmdBackendTest, AdapterRecordsAreAskedForWithTheirSize)
 
     EXPECT_TRUE(enumerate(entries));
 
-    EXPECT_THAT(simulatorLog("adl: ADL_Adapter_AdapterInfo_Get"), ElementsAre("adl: ADL_Adapter_AdapterInfo_Get info=set size=3144 -> 0"));
+    EXPECT_THAT(simulatorLog("adl: ADL_Adapter_AdapterInfo_Get"),
+                ElementsAre("adl: ADL_Adapter_AdapterInfo_Get info=set size=3144 -> 0"));
     EXPECT_THAT(simulatorLog("adl: ADL_Display_DisplayInfo_Get"),
-        ElementsAre("adl: ADL_Display_DisplayInfo_Get adapter=0 force=0 count=0 -> 0", "adl: ADL_Display_DisplayInfo_Get adapter=1 force=0 count=0 -> 0"));
+                ElementsAre("adl: ADL_Display_DisplayInfo_Get adapter=0 force=0 count=0 -> 0",
+                            "adl: ADL_Display_DisplayInfo_Get adapter=1 force=0 count=0 -> 0"));
 }
 
 TEST_F(AmdBackendTest, DuplicateAdapterIsNotListed)
@@ -144,7 +181,8 @@ TEST_F(AmdBackendTest, DuplicateAdapterIsNotListed)
 
     EXPECT_TRUE(enumerate(entries));
 
-    EXPECT_THAT(simulatorLog("adl: ADL_Display_DisplayInfo_Get"), ElementsAre("adl: ADL_Display_DisplayInfo_Get adapter=0 force=0 count=0 -> 0"));
+    EXPECT_THAT(simulatorLog("adl: ADL_Display_DisplayInfo_Get"),
+                ElementsAre("adl: ADL_Display_DisplayInfo_Get adapter=0 force=0 count=0 -> 0"));
 }
 
 TEST_F(AmdBackendTest, DisplayIsTheAdapterRecordsIndexAndTheLogicalIndex)
@@ -168,9 +206,12 @@ TEST_F(AmdBackendTest, ReadBlockSetsTheOffsetThenReadsAtTheReadAddress)
     ASSERT_TRUE(enumerate(entries));
     ASSERT_THAT(entries, SizeIs(1));
 
-    EXPECT_THAT(simulatorLog("adl: ADL_Display_DDCBlockAccess_Get"),
-        ElementsAre("adl: ADL_Display_DDCBlockAccess_Get adapter=2 display=9 option=0 command=0 send=A0 00 receive=0 -> 0",
-            "adl: ADL_Display_DDCBlockAccess_Get adapter=2 display=9 option=0 command=0 send=A1 receive=256 received=256 -> 0"));
+    EXPECT_THAT(
+        simulatorLog("adl: ADL_Display_DDCBlockAccess_Get"),
+        ElementsAre(
+            "adl: ADL_Display_DDCBlockAccess_Get adapter=2 display=9 option=0 command=0 send=A0 00 receive=0 -> 0",
+            "adl: ADL_Display_DDCBlockAccess_Get adapter=2 display=9 option=0 command=0 send=A1 receive=256 "
+            "received=256 -> 0"));
     EXPECT_EQ(entries[0]->edid->bytes, TestBlocks::edid("OSK", 0x0100, "A2D9"));
 }
 
@@ -185,8 +226,10 @@ TEST_F(AmdBackendTest, WriteSendsThePacketAsItIs)
     EXPECT_FALSE(entries[0]->i2cWrite({0xA4, 0x08, 0x01}));
 
     EXPECT_THAT(simulatorLog("adl: ADL_Display_DDCBlockAccess_Get adapter=0 display=1 option=0 command=0 send=A"),
-        testing::IsSupersetOf({"adl: ADL_Display_DDCBlockAccess_Get adapter=0 display=1 option=0 command=0 send=A0 08 01 02 03 receive=0 -> 0",
-            "adl: ADL_Display_DDCBlockAccess_Get adapter=0 display=1 option=0 command=0 send=A4 08 01 receive=0 -> -1 (no acknowledge)"}));
+                testing::IsSupersetOf({"adl: ADL_Display_DDCBlockAccess_Get adapter=0 display=1 option=0 command=0 "
+                                       "send=A0 08 01 02 03 receive=0 -> 0",
+                                       "adl: ADL_Display_DDCBlockAccess_Get adapter=0 display=1 option=0 command=0 "
+                                       "send=A4 08 01 receive=0 -> -1 (no acknowledge)"}));
 }
 
 struct ReceiveCase {
@@ -207,7 +250,8 @@ const ReceiveCase receiveCases[] = {
 TEST_P(AmdReceiveLengthTest, ReadReturnsTheWholeBufferWhateverLengthAdlReports)
 {
     const std::vector<std::uint8_t> edid = TestBlocks::edid("OSK", 0x0100, "Receive", 1);
-    useScenario("adl\n" + adapterLine(0, "P") + "display 0\nreceive-length " + std::to_string(GetParam().reported) + "\n" + eepromLines(0xA0, edid));
+    useScenario("adl\n" + adapterLine(0, "P") + "display 0\nreceive-length " + std::to_string(GetParam().reported)
+                + "\n" + eepromLines(0xA0, edid));
     std::vector<DisplayPtr> entries;
     ASSERT_TRUE(enumerate(entries));
     ASSERT_EQ(entries.size(), 1u);
@@ -253,9 +297,10 @@ TEST_P(AmdLoadFailureTest, LibraryStaysUnloadedAndTheLogSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingEntryPoints, AmdLoadFailureTest,
-    testing::Values("missing ADL_Main_Control_Create", "missing ADL_Adapter_NumberOfAdapters_Get", "missing ADL_Adapter_AdapterInfo_Get",
-        "missing ADL_Display_DisplayInfo_Get", "missing ADL_Display_EdidData_Get", "missing ADL_Display_DDCBlockAccess_Get",
-        "missing ADL_Main_Control_Destroy"));
+                         testing::Values("missing ADL_Main_Control_Create", "missing ADL_Adapter_NumberOfAdapters_Get",
+                                         "missing ADL_Adapter_AdapterInfo_Get", "missing ADL_Display_DisplayInfo_Get",
+                                         "missing ADL_Display_EdidData_Get", "missing ADL_Display_DDCBlockAccess_Get",
+                                         "missing ADL_Main_Control_Destroy"));
 INSTANTIATE_TEST_SUITE_P(FailingCreate, AmdLoadFailureTest, testing::Values("fail ADL_Main_Control_Create -1"));
 
 TEST_F(AmdBackendTest, MissingEntryPointMeansNoSessionIsOpened)

@@ -9,10 +9,14 @@ AppDllOverrides::AppDllOverrides(std::wstring program, const std::vector<Overrid
 {
     HKEY dllOverrides = nullptr;
     const std::wstring subkey = key + L"\\DllOverrides";
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &dllOverrides, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &dllOverrides,
+                              nullptr),
+              ERROR_SUCCESS);
     for (const Override& entry : overrides) {
         const auto bytes = static_cast<DWORD>((entry.loadOrder.size() + 1) * sizeof(wchar_t));
-        EXPECT_EQ(RegSetValueExW(dllOverrides, entry.dll.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(entry.loadOrder.c_str()), bytes), ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(dllOverrides, entry.dll.c_str(), 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(entry.loadOrder.c_str()), bytes),
+                  ERROR_SUCCESS);
     }
     RegCloseKey(dllOverrides);
 }

@@ -132,7 +132,8 @@ TYPED_TEST(LibraryRefTest, LoadsFromTheSystemDirectoryOnly)
     wchar_t program[MAX_PATH] = {};
     ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
     const Decoy decoy{std::filesystem::path(program).parent_path() / TypeParam::module()};
-    std::filesystem::copy_file(std::filesystem::path(system) / TypeParam::module(), decoy.path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(system) / TypeParam::module(), decoy.path,
+                               std::filesystem::copy_options::overwrite_existing);
     const typename TestFixture::Ref library;
     ASSERT_NE(library.get(), nullptr);
     wchar_t path[MAX_PATH] = {};

@@ -59,14 +59,25 @@ const EnumerationCase enumerationCases[] = {
     {"NoGpus", "nvapi\n", false, {}},
     {"EnumerationFails", "nvapi\nfail NvAPI_EnumPhysicalGPUs -1\ngpu\n" + displayLines(0, "G0O0"), false, {}},
     // Listed in the scenario from the highest output down: found from bit 0 up.
-    {"OutputsFromTheLowestBit", "nvapi\ngpu\n" + displayLines(2, "G0O2") + displayLines(0, "G0O0"), true, {"G0O0", "G0O2"}},
+    {"OutputsFromTheLowestBit",
+     "nvapi\ngpu\n" + displayLines(2, "G0O2") + displayLines(0, "G0O0"),
+     true,
+     {"G0O0", "G0O2"}},
     {"HighestOutputBit", "nvapi\ngpu\n" + displayLines(31, "G0O31"), true, {"G0O31"}},
     {"ConnectedOutputWithoutMonitor", "nvapi\ngpu\noutputs 0x5\n" + displayLines(0, "G0O0"), true, {"G0O0"}},
-    {"FirstGpusOutputsFail", "nvapi\ngpu\noutputs-fail -1\n" + displayLines(0, "G0O0") + "gpu\n" + displayLines(1, "G1O1"), true, {"G1O1"}},
-    {"GpusInOrder", "nvapi\ngpu\n" + displayLines(3, "G0O3") + "gpu\n" + displayLines(0, "G1O0"), true, {"G0O3", "G1O0"}},
+    {"FirstGpusOutputsFail",
+     "nvapi\ngpu\noutputs-fail -1\n" + displayLines(0, "G0O0") + "gpu\n" + displayLines(1, "G1O1"),
+     true,
+     {"G1O1"}},
+    {"GpusInOrder",
+     "nvapi\ngpu\n" + displayLines(3, "G0O3") + "gpu\n" + displayLines(0, "G1O0"),
+     true,
+     {"G0O3", "G1O0"}},
     {"FailedReadsAndDeviceMissing",
-        "nvapi\ngpu\n" + displayLines(0, "G0O0", "fail-reads 1\n") + "display 1\n" + eepromLines(0xA4, TestBlocks::pattern(16)) + displayLines(2, "G0O2"),
-        true, {"G0O2"}},
+     "nvapi\ngpu\n" + displayLines(0, "G0O0", "fail-reads 1\n") + "display 1\n"
+         + eepromLines(0xA4, TestBlocks::pattern(16)) + displayLines(2, "G0O2"),
+     true,
+     {"G0O2"}},
     {"NoMonitorAnswers", "nvapi\ngpu\ndisplay 0\ndisplay 1\n", true, {}},
 };
 
@@ -121,9 +132,12 @@ TEST_F(NvidiaBackendTest, ReadRequestCarriesTheRecordsFields)
     ASSERT_TRUE(enumerate(entries));
     ASSERT_THAT(entries, SizeIs(1));
 
-    EXPECT_THAT(simulatorLog("nvapi: NvAPI_I2C"),
-        ElementsAre("nvapi: NvAPI_I2CWrite gpu=0 version=" + versionText + " mask=0x00000004 ddc=1 address=0xA0 register=none/0 size=1 speed=0xFFFF khz=2 data=00 -> 0",
-            "nvapi: NvAPI_I2CRead gpu=0 version=" + versionText + " mask=0x00000004 ddc=1 address=0xA1 register=none/0 size=256 speed=0xFFFF khz=2 -> 0"));
+    EXPECT_THAT(
+        simulatorLog("nvapi: NvAPI_I2C"),
+        ElementsAre("nvapi: NvAPI_I2CWrite gpu=0 version=" + versionText
+                        + " mask=0x00000004 ddc=1 address=0xA0 register=none/0 size=1 speed=0xFFFF khz=2 data=00 -> 0",
+                    "nvapi: NvAPI_I2CRead gpu=0 version=" + versionText
+                        + " mask=0x00000004 ddc=1 address=0xA1 register=none/0 size=256 speed=0xFFFF khz=2 -> 0"));
     EXPECT_EQ(entries[0]->edid->bytes, TestBlocks::edid("OSK", 0x0100, "G0O2"));
 }
 
@@ -136,8 +150,11 @@ TEST_F(NvidiaBackendTest, WriteSendsThePacketAfterItsAddressByte)
 
     EXPECT_TRUE(entries[0]->i2cWrite({0xA0, 0x10, 0x01, 0x02, 0x03}));
 
-    EXPECT_THAT(simulatorLog("nvapi: NvAPI_I2CWrite"),
-        testing::Contains("nvapi: NvAPI_I2CWrite gpu=0 version=" + versionText + " mask=0x00000001 ddc=1 address=0xA0 register=none/0 size=4 speed=0xFFFF khz=2 data=10 01 02 03 -> 0"));
+    EXPECT_THAT(
+        simulatorLog("nvapi: NvAPI_I2CWrite"),
+        testing::Contains(
+            "nvapi: NvAPI_I2CWrite gpu=0 version=" + versionText
+            + " mask=0x00000001 ddc=1 address=0xA0 register=none/0 size=4 speed=0xFFFF khz=2 data=10 01 02 03 -> 0"));
 }
 
 TEST_F(NvidiaBackendTest, FailedReadLeavesTheOutputAlone)
@@ -162,7 +179,8 @@ TEST_F(NvidiaBackendTest, LibraryRefusesARecordWithAnotherVersionWord)
     const std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)> module(
         LoadLibraryExW(nvapiLibraryName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), &FreeLibrary);
     ASSERT_TRUE(module);
-    const auto query = reinterpret_cast<NvapiLibrary::QueryInterface>(reinterpret_cast<void (*)()>(GetProcAddress(module.get(), "nvapi_QueryInterface")));
+    const auto query = reinterpret_cast<NvapiLibrary::QueryInterface>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module.get(), "nvapi_QueryInterface")));
     ASSERT_TRUE(query);
     const auto initialize = reinterpret_cast<NvapiLibrary::Initialize>(query(0x0150E828));
     const auto enumGpus = reinterpret_cast<NvapiLibrary::EnumPhysicalGpus>(query(0xE5AC921F));

@@ -32,7 +32,8 @@ constexpr int nvidia = Oskal::DisplayImpl::nvidiaVendor;
 // Lines of the call log that open or close a library's session.
 bool isSessionCall(const std::string& line)
 {
-    for (const char* call : {"adl: ADL_Main_Control_Create", "adl: ADL_Main_Control_Destroy", "nvapi: NvAPI_Initialize", "nvapi: NvAPI_Unload"}) {
+    for (const char* call : {"adl: ADL_Main_Control_Create", "adl: ADL_Main_Control_Destroy", "nvapi: NvAPI_Initialize",
+                             "nvapi: NvAPI_Unload"}) {
         if (line.starts_with(call)) {
             return true;
         }
@@ -83,8 +84,9 @@ TEST_F(RefreshTest, ListTakesAmdFirstAndReleasesNvidiaFirst)
     }
 
     EXPECT_THAT(sessionCalls(),
-        ElementsAre("adl: ADL_Main_Control_Create callback=set connected=1 -> 0", "nvapi: NvAPI_Initialize -> 0", "nvapi: NvAPI_Unload -> 0",
-            "adl: ADL_Main_Control_Destroy -> 0"));
+                ElementsAre("adl: ADL_Main_Control_Create callback=set connected=1 -> 0",
+                            "nvapi: NvAPI_Initialize -> 0", "nvapi: NvAPI_Unload -> 0",
+                            "adl: ADL_Main_Control_Destroy -> 0"));
 }
 
 TEST_F(RefreshTest, DisplaysKeepTheirLibraryLoadedAfterTheList)
@@ -120,7 +122,8 @@ TEST_F(RefreshTest, CopyOfTheListTakesReferencesWithoutLoading)
     EXPECT_THAT(copy.entries, SizeIs(2));
     EXPECT_TRUE(loaded(adlLibraryName));
     EXPECT_TRUE(loaded(nvapiLibraryName));
-    EXPECT_THAT(sessionCalls(), ElementsAre(testing::StartsWith("adl: ADL_Main_Control_Create"), "nvapi: NvAPI_Initialize -> 0"));
+    EXPECT_THAT(sessionCalls(),
+                ElementsAre(testing::StartsWith("adl: ADL_Main_Control_Create"), "nvapi: NvAPI_Initialize -> 0"));
 }
 
 TEST_F(RefreshTest, RefreshRebuildsTheEntries)
@@ -143,14 +146,19 @@ struct RefreshCase {
 
 class RefreshCombinationTest : public RefreshTest, public testing::WithParamInterface<RefreshCase> {};
 
-const std::string amdMonitors = "adl\n" + adapterLine(0, "P") + monitor(0, "OSK", 0x0200, "Beta") + monitor(1, "OSK", 0x0100, "Zed");
-const std::string nvidiaMonitors = "nvapi\ngpu\n" + monitor(0, "OSK", 0x0100, "Alpha") + monitor(1, "OSK", 0x0200, "Beta");
+const std::string amdMonitors =
+    "adl\n" + adapterLine(0, "P") + monitor(0, "OSK", 0x0200, "Beta") + monitor(1, "OSK", 0x0100, "Zed");
+const std::string nvidiaMonitors =
+    "nvapi\ngpu\n" + monitor(0, "OSK", 0x0100, "Alpha") + monitor(1, "OSK", 0x0200, "Beta");
 
 const RefreshCase refreshCases[] = {
     // Ordered by product ID, then name; identical monitors keep AMD first.
     {"Both", amdMonitors + nvidiaMonitors, true, {{nvidia, "Alpha"}, {amd, "Zed"}, {amd, "Beta"}, {nvidia, "Beta"}}},
     {"AmdOnly", amdMonitors + "nvapi\nfail NvAPI_Initialize -1\n", true, {{amd, "Zed"}, {amd, "Beta"}}},
-    {"NvidiaOnly", "adl\nfail ADL_Main_Control_Create -1\n" + nvidiaMonitors, true, {{nvidia, "Alpha"}, {nvidia, "Beta"}}},
+    {"NvidiaOnly",
+     "adl\nfail ADL_Main_Control_Create -1\n" + nvidiaMonitors,
+     true,
+     {{nvidia, "Alpha"}, {nvidia, "Beta"}}},
     {"NeitherLoads", "adl\nfail ADL_Main_Control_Create -1\nnvapi\nmissing nvapi_QueryInterface\n", false, {}},
     {"NeitherEnumerates", "adl\nnvapi\n", false, {}},
     {"BothEnumerateNoMonitorAnswers", "adl\n" + adapterLine(0, "P") + "display 0\nnvapi\ngpu\ndisplay 0\n", true, {}},
@@ -194,7 +202,9 @@ TEST_F(RefreshTest, BuiltInScenarioShowsItsMonitors)
 
     EXPECT_TRUE(list.refresh());
 
-    ASSERT_EQ(found(list.entries), (std::vector<Found>{{amd, "Office 24"}, {amd, "Quillon Q27"}, {nvidia, "Quillon Q32U"}, {nvidia, "Studio 22"}}));
+    ASSERT_EQ(found(list.entries),
+              (std::vector<Found>{
+                  {amd, "Office 24"}, {amd, "Quillon Q27"}, {nvidia, "Quillon Q32U"}, {nvidia, "Studio 22"}}));
     std::vector<std::int32_t> sizes;
     for (const DisplayPtr& display : list.entries) {
         EXPECT_TRUE(display->edid->edidChecksumValid());
@@ -258,11 +268,13 @@ protected:
         GetModuleFileNameW(nullptr, program, MAX_PATH);
         const std::filesystem::path probe = std::filesystem::path(program).parent_path() / L"oskal_backend_probe.exe";
         const std::filesystem::path resultFile = folder / "probe.txt";
-        std::wstring commandLine = L"\"" + probe.wstring() + L"\" " + std::wstring(mode.begin(), mode.end()) + L" \"" + resultFile.wstring() + L"\"";
+        std::wstring commandLine = L"\"" + probe.wstring() + L"\" " + std::wstring(mode.begin(), mode.end()) + L" \""
+            + resultFile.wstring() + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         ChildProcess child;
-        const BOOL started = CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &child.info);
+        const BOOL started = CreateProcessW(probe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                            folder.c_str(), &startup, &child.info);
         Outcome outcome;
         EXPECT_TRUE(started);
         if (started) {
@@ -279,7 +291,8 @@ protected:
     }
 };
 
-const std::string bothMonitors = "adl\n" + adapterLine(0, "P") + monitor(0, "OSK", 0x0100, "Amd") + "nvapi\ngpu\n" + monitor(0, "OSK", 0x0200, "Nvidia");
+const std::string bothMonitors = "adl\n" + adapterLine(0, "P") + monitor(0, "OSK", 0x0100, "Amd") + "nvapi\ngpu\n"
+    + monitor(0, "OSK", 0x0200, "Nvidia");
 
 TEST_F(ProbeTest, NeitherLibraryInstalled)
 {
@@ -322,8 +335,8 @@ TEST_F(ProbeTest, ExitWithTheListAliveShutsNvidiaDownBeforeAmd)
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(outcome.result, "refresh 1\n0 Amd\n1 Nvidia\n");
     EXPECT_THAT(sessionCalls(),
-        ElementsAre(testing::StartsWith("adl: ADL_Main_Control_Create"), "nvapi: NvAPI_Initialize -> 0", "nvapi: NvAPI_Unload -> 0",
-            "adl: ADL_Main_Control_Destroy -> 0"));
+                ElementsAre(testing::StartsWith("adl: ADL_Main_Control_Create"), "nvapi: NvAPI_Initialize -> 0",
+                            "nvapi: NvAPI_Unload -> 0", "adl: ADL_Main_Control_Destroy -> 0"));
 }
 
 }

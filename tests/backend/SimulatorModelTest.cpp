@@ -73,22 +73,21 @@ TEST(SimulatedEepromTest, PointerAfterAWriteStaysInThePage)
 
 TEST(ScenarioParserTest, ReadsBothLibrariesParts)
 {
-    const Scenario scenario = ScenarioParser::parse(
-        "# comment\r\n"
-        "adl\n"
-        "  missing ADL_Display_EdidData_Get\n"
-        "  adapter 4 PATH # trailing comment\n"
-        "    display-list-null 2\n"
-        "    display 9\n"
-        "      page-size 4\n"
-        "      eeprom 0xA0 00FF 01\n"
-        "nvapi\n"
-        "  missing-interface 0x37D32E69\n"
-        "  fail NvAPI_Initialize -5\n"
-        "  gpu\n"
-        "    outputs 0x5\n"
-        "    display 2\n"
-        "      write-protect\n");
+    const Scenario scenario = ScenarioParser::parse("# comment\r\n"
+                                                    "adl\n"
+                                                    "  missing ADL_Display_EdidData_Get\n"
+                                                    "  adapter 4 PATH # trailing comment\n"
+                                                    "    display-list-null 2\n"
+                                                    "    display 9\n"
+                                                    "      page-size 4\n"
+                                                    "      eeprom 0xA0 00FF 01\n"
+                                                    "nvapi\n"
+                                                    "  missing-interface 0x37D32E69\n"
+                                                    "  fail NvAPI_Initialize -5\n"
+                                                    "  gpu\n"
+                                                    "    outputs 0x5\n"
+                                                    "    display 2\n"
+                                                    "      write-protect\n");
 
     ASSERT_EQ(scenario.adl.adapters.size(), 1u);
     const Scenario::Adapter& adapter = scenario.adl.adapters[0];
@@ -98,8 +97,9 @@ TEST(ScenarioParserTest, ReadsBothLibrariesParts)
     ASSERT_EQ(adapter.displays.size(), 1u);
     EXPECT_EQ(adapter.displays[0].pageSize, 4);
     ASSERT_TRUE(adapter.displays[0].devices().contains(0xA0));
-    EXPECT_THAT(std::vector(adapter.displays[0].devices().at(0xA0).contents().begin(), adapter.displays[0].devices().at(0xA0).contents().begin() + 4),
-        ElementsAre(0x00, 0xFF, 0x01, 0xFF));
+    EXPECT_THAT(std::vector(adapter.displays[0].devices().at(0xA0).contents().begin(),
+                            adapter.displays[0].devices().at(0xA0).contents().begin() + 4),
+                ElementsAre(0x00, 0xFF, 0x01, 0xFF));
     EXPECT_TRUE(scenario.adl.missingExports.contains("ADL_Display_EdidData_Get"));
     EXPECT_TRUE(scenario.nvapi.missingInterfaces.contains(0x37D32E69));
     EXPECT_EQ(scenario.nvapi.failures.at("NvAPI_Initialize"), -5);

@@ -55,7 +55,8 @@ protected:
 
     std::size_t refusedTransfers() const
     {
-        return std::ranges::count_if(simulatorLog(), [](const std::string& line) { return line.ends_with("(no acknowledge)"); });
+        return std::ranges::count_if(simulatorLog(),
+                                     [](const std::string& line) { return line.ends_with("(no acknowledge)"); });
     }
 };
 
@@ -91,6 +92,7 @@ std::string writeCaseName(const testing::TestParamInfo<std::tuple<Vendor, WriteC
     return std::get<0>(info.param).name + std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WriteTest, testing::Combine(testing::ValuesIn(vendors), testing::ValuesIn(writeCases)), writeCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, WriteTest, testing::Combine(testing::ValuesIn(vendors), testing::ValuesIn(writeCases)),
+                         writeCaseName);
 
 }

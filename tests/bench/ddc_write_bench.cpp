@@ -81,8 +81,8 @@ std::vector<BusEvent> run(const BenchCase& c, bool sleep)
     const auto monitor = std::make_shared<TestMonitor>();
     monitor->eeprom(address) = TestEeprom(c.pageSize);
     monitor->eeprom(address).program(c.before);
-    std::unique_ptr<TestDisplay> display
-        = sleep ? std::make_unique<SleepingDisplay>(monitor) : std::make_unique<TestDisplay>(monitor);
+    std::unique_ptr<TestDisplay> display =
+        sleep ? std::make_unique<SleepingDisplay>(monitor) : std::make_unique<TestDisplay>(monitor);
     auto cache = std::make_unique<DisplayData>(c.before);
     cache->applySizeLimits();
     display->edid = DisplayDataPtr(std::move(cache));
@@ -131,16 +131,16 @@ int main()
         {"256-byte block, byte pass", 8, TestBlocks::pattern(256), reversed(256), Procedure::BytePass},
         {"256-byte block, write+verify", 8, TestBlocks::pattern(256), reversed(256), Procedure::WriteAndVerify},
         {"one changed byte, write+verify", 8, TestBlocks::pattern(256), withByte(TestBlocks::pattern(256), 77, 0xEE),
-            Procedure::WriteAndVerify},
+         Procedure::WriteAndVerify},
         {"128-byte EDID over 256 (126-127)", 8, renamedFrom, TestBlocks::edid("DEL", 0x4321, "U2720Q"),
-            Procedure::WriteAndVerify},
+         Procedure::WriteAndVerify},
         {"EDID rename, 8-byte pages", 8, renamedFrom, renamedTo, Procedure::WriteAndVerify},
         {"EDID rename, 4-byte pages", 4, renamedFrom, renamedTo, Procedure::WriteAndVerify},
         {"256-byte block, 4-byte pages", 4, TestBlocks::pattern(256), reversed(256), Procedure::WriteAndVerify},
     };
 
     std::printf("%-34s %6s %6s %6s %6s %9s %9s %9s %9s\n", "case", "pages", "bytes", "reads", "waits", "waited",
-        "floor", "real", "logic");
+                "floor", "real", "logic");
     std::printf("%-34s %6s %6s %6s %6s %9s %9s %9s %9s\n", "", "", "", "", "", "ms", "ms", "ms", "us");
     for (const BenchCase& c : cases) {
         const Figures figures = count(run(c, false));
@@ -156,9 +156,9 @@ int main()
         run(c, true);
         const double realMs = elapsedMs(realStart);
 
-        std::printf("%-34s %6d %6d %6d %6d %9lld %9lld %9.1f %9.1f\n", c.name, figures.pagePackets,
-            figures.bytePackets, figures.readBacks, figures.waits, static_cast<long long>(figures.waited.count()),
-            static_cast<long long>(floor.count()), realMs, logicUs);
+        std::printf("%-34s %6d %6d %6d %6d %9lld %9lld %9.1f %9.1f\n", c.name, figures.pagePackets, figures.bytePackets,
+                    figures.readBacks, figures.waits, static_cast<long long>(figures.waited.count()),
+                    static_cast<long long>(floor.count()), realMs, logicUs);
     }
     return 0;
 }

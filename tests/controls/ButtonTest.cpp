@@ -1,8 +1,8 @@
+#include "ui/controls/Button.h"
 #include "support/ControlsTest.h"
 #include "support/ImportHook.h"
 #include "support/NativeWatch.h"
 #include "support/PaintChecks.h"
-#include "ui/controls/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ using UI::ControlState;
 
 class WatchedButton : public NativeWatch<UI::Controls::Button> {
 public:
-    using NativeWatch::NativeWatch;
     using Button::hot;
+    using NativeWatch::NativeWatch;
 };
 
 class ButtonTest : public ControlsTest {
@@ -232,9 +232,8 @@ TEST_P(ButtonFocusCueTest, FocusRectangleFollowsTheFocusCues)
     focusButton();
     // Answered the way the system answers for the UI state in question;
     // Wine keeps no such state.
-    button.setMessageHandler(WM_QUERYUISTATE, [hidden](WPARAM, LPARAM, UINT) -> LRESULT {
-        return hidden ? UISF_HIDEFOCUS : 0;
-    });
+    button.setMessageHandler(WM_QUERYUISTATE,
+                             [hidden](WPARAM, LPARAM, UINT) -> LRESULT { return hidden ? UISF_HIDEFOCUS : 0; });
     ASSERT_EQ(button.showsFocusCues(), !hidden);
     EXPECT_TRUE(paintedIn(ControlState::Focused));
     EXPECT_EQ(focusRectShown(), !hidden);

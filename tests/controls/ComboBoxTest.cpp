@@ -1,10 +1,10 @@
+#include "ui/controls/ComboBox.h"
 #include "support/ControlsTest.h"
 #include "support/HighContrastColors.h"
 #include "support/ImportHook.h"
 #include "support/NativeWatch.h"
 #include "support/PaintChecks.h"
 #include "support/Raised.h"
-#include "ui/controls/ComboBox.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@ using UI::ControlState;
 
 class WatchedComboBox : public NativeWatch<UI::Controls::ComboBox> {
 public:
-    using NativeWatch::NativeWatch;
     using ComboBox::hot;
     using ComboBox::itemColors;
     using ComboBox::itemTexts;
     using ComboBox::listWindow;
+    using NativeWatch::NativeWatch;
 };
 
 class ComboBoxTest : public ControlsTest {
@@ -36,7 +36,10 @@ protected:
         SendMessageW(combo.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), window.theme.controlHeight - 6);
     }
 
-    LRESULT nativeCount() { return SendMessageW(combo.handle(), CB_GETCOUNT, 0, 0); }
+    LRESULT nativeCount()
+    {
+        return SendMessageW(combo.handle(), CB_GETCOUNT, 0, 0);
+    }
 
     // The part of the selection field where the selected item's text goes.
     RECT textArea() const

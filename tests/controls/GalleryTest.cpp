@@ -48,13 +48,20 @@ class Posed : public ControlType {
 public:
     template <class... Args>
     Posed(const UI::Window& parent, ControlState pose, Args&&... args)
-        : ControlType(parent, std::forward<Args>(args)...), focused(focusedState(pose))
+        : ControlType(parent, std::forward<Args>(args)...)
+        , focused(focusedState(pose))
     {
         this->hot = hotState(pose);
     }
 
-    bool hasFocus() const override { return focused; }
-    bool showsFocusCues() const override { return true; }
+    bool hasFocus() const override
+    {
+        return focused;
+    }
+    bool showsFocusCues() const override
+    {
+        return true;
+    }
 
 private:
     bool focused;
@@ -87,10 +94,10 @@ struct Variant {
 class Gallery {
 public:
     Gallery(const Variant& variant)
-        : window(uniqueClassName(), L"Oskal controls", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0),
-          theme(variant.make(window.dpi)),
-          uiFont(theme.fontFace, theme.fontHeight),
-          dataFont(L"Consolas", theme.fontHeight)
+        : window(uniqueClassName(), L"Oskal controls", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0)
+        , theme(variant.make(window.dpi))
+        , uiFont(theme.fontFace, theme.fontHeight)
+        , dataFont(L"Consolas", theme.fontHeight)
     {
         window.setTheme(theme);
         columnWidth = theme.buttonWidth * 5 / 4;
@@ -137,8 +144,8 @@ public:
         top += dataHeight + theme.margin;
         row(L"Label", top, lineHeight, [&](ControlState state, int left) {
             if (state == ControlState::Normal || state == ControlState::Disabled) {
-                cells.push_back({&add<UI::Controls::Label>(left, top, columnWidth, lineHeight, L"Display:"), Kind::Label,
-                                 state});
+                cells.push_back(
+                    {&add<UI::Controls::Label>(left, top, columnWidth, lineHeight, L"Display:"), Kind::Label, state});
             }
         });
         top += lineHeight + 2 * theme.margin;
@@ -285,7 +292,8 @@ TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
         case Kind::ComboBox: {
             const bool button = cell.kind == Kind::Button;
             const UI::BoxStyle& style = button ? theme.button : theme.comboBox;
-            EXPECT_TRUE(paintedBox(*shot, box, style.border[state], style.borderWidth[state], style.back[state], button))
+            EXPECT_TRUE(
+                paintedBox(*shot, box, style.border[state], style.borderWidth[state], style.back[state], button))
                 << where;
             EXPECT_EQ(focusLineDrawn(*shot, box, style.focusInset, style.back[state]), focusedState(state)) << where;
             break;
@@ -321,7 +329,8 @@ TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
     const int itemHeight = static_cast<int>(SendMessageW(gallery.openCombo->handle(), CB_GETITEMHEIGHT, 0, 0));
     const UI::ItemColors& items = theme.comboList.items;
     for (int item = 0; item < gallery.openComboItems; ++item) {
-        const RECT row{list.left + 1, list.top + 1 + item * itemHeight, list.right - 1, list.top + 1 + (item + 1) * itemHeight};
+        const RECT row{list.left + 1, list.top + 1 + item * itemHeight, list.right - 1,
+                       list.top + 1 + (item + 1) * itemHeight};
         EXPECT_EQ(mostCommonColor(*shot, row), item == 1 ? items.selected.back : items.normal.back) << item;
     }
     SendMessageW(gallery.openCombo->handle(), CB_SHOWDROPDOWN, FALSE, 0);

@@ -1,7 +1,7 @@
+#include "ui/controls/GroupBox.h"
 #include "support/ControlsTest.h"
 #include "support/ImportHook.h"
 #include "support/PaintChecks.h"
-#include "ui/controls/GroupBox.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,10 @@ using UI::ControlState;
 class GroupBoxTest : public ControlsTest {
 protected:
     // The group box's window in the client area of the test window.
-    RECT windowRect() const { return rectOf(group); }
+    RECT windowRect() const
+    {
+        return rectOf(group);
+    }
 
     UI::Controls::GroupBox group{window, L" Data "};
 };

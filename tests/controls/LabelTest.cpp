@@ -1,9 +1,9 @@
+#include "ui/controls/Label.h"
 #include "support/ControlsTest.h"
 #include "support/ImportHook.h"
 #include "support/PaintChecks.h"
 #include "support/Raised.h"
 #include "ui/PendingFailure.h"
-#include "ui/controls/Label.h"
 
 #include <gtest/gtest.h>
 

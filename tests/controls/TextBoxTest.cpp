@@ -1,8 +1,8 @@
+#include "ui/controls/TextBox.h"
 #include "support/ControlsTest.h"
 #include "support/NativeWatch.h"
 #include "support/PaintChecks.h"
 #include "ui/controls/Button.h"
-#include "ui/controls/TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -240,8 +240,8 @@ TEST_P(TextBoxInsetTest, ClientAreaIsInsetByThePadding)
     }
     const RECT expected{padding, vertical, inset.width - padding, inset.height - vertical};
     const RECT client = clientInWindow(box->handle());
-    EXPECT_TRUE(EqualRect(&client, &expected)) << client.left << "," << client.top << "," << client.right << ","
-                                               << client.bottom;
+    EXPECT_TRUE(EqualRect(&client, &expected))
+        << client.left << "," << client.top << "," << client.right << "," << client.bottom;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, TextBoxInsetTest, testing::ValuesIn(insetCases),
@@ -304,10 +304,8 @@ struct PaintCase {
 };
 
 const PaintCase paintCases[] = {
-    {"LightDataView", UI::lightTheme, dataViewStyle},
-    {"DarkDataView", UI::darkTheme, dataViewStyle},
-    {"SystemDataView", UI::systemColorTheme, dataViewStyle},
-    {"DarkWritable", UI::darkTheme, writableMultiLine},
+    {"LightDataView", UI::lightTheme, dataViewStyle},        {"DarkDataView", UI::darkTheme, dataViewStyle},
+    {"SystemDataView", UI::systemColorTheme, dataViewStyle}, {"DarkWritable", UI::darkTheme, writableMultiLine},
     {"LightSingleLine", UI::lightTheme, singleLine},
 };
 

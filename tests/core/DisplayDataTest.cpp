@@ -45,9 +45,8 @@ Bytes cut(const Bytes& bytes, std::size_t size)
 
 std::uint8_t sum(const Bytes& bytes, std::size_t offset, std::size_t length)
 {
-    return static_cast<std::uint8_t>(
-        std::accumulate(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(offset + length), 0u));
+    return static_cast<std::uint8_t>(std::accumulate(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                     bytes.begin() + static_cast<std::ptrdiff_t>(offset + length), 0u));
 }
 
 // The damaged-header blob with one byte changed and byte 127 redone, so
@@ -154,8 +153,7 @@ TEST_P(RecognitionTest, RecognisesAndSizes)
     EXPECT_EQ(data.bytes, c.bytes) << "queries must not change the block";
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, RecognitionTest, testing::ValuesIn(recognitionCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Blocks, RecognitionTest, testing::ValuesIn(recognitionCases()), CaseName());
 
 // Checksum ranges ---------------------------------------------------------
 
@@ -214,8 +212,7 @@ TEST_P(ChecksumRangeTest, FixesOnlyTheLastByteOfARangeInBounds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, ChecksumRangeTest, testing::ValuesIn(rangeCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Ranges, ChecksumRangeTest, testing::ValuesIn(rangeCases()), CaseName());
 
 // Extension blocks ------------------------------------------------------
 
@@ -256,8 +253,7 @@ TEST_P(ExtensionBlockTest, TellsValidBlocks)
     EXPECT_EQ(DisplayData(c.bytes).isValidExtensionBlock(c.index), c.valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, ExtensionBlockTest, testing::ValuesIn(extensionCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Blocks, ExtensionBlockTest, testing::ValuesIn(extensionCases()), CaseName());
 
 // Block checksums -------------------------------------------------------
 
@@ -304,8 +300,7 @@ TEST_P(BlockChecksumTest, VerifiesTheChecksumsThatCount)
     EXPECT_EQ(data.displayIdChecksumValid(), c.displayIdValid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, BlockChecksumTest, testing::ValuesIn(blockChecksumCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockChecksumTest, testing::ValuesIn(blockChecksumCases()), CaseName());
 
 // The first section's extension count decides how many sections count.
 TEST(BlockChecksumTest, SectionsBeyondTheCountAreNotChecked)
@@ -444,8 +439,7 @@ TEST_P(ExtensionRemovalTest, KeepsValidBlocksAndRedoesTheCount)
     EXPECT_EQ(Bytes(data.bytes.begin() + 128, data.bytes.end()), c.expectedExtensions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, ExtensionRemovalTest, testing::ValuesIn(removalCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Blocks, ExtensionRemovalTest, testing::ValuesIn(removalCases()), CaseName());
 
 // Size limits -----------------------------------------------------------
 
@@ -485,8 +479,7 @@ TEST_P(SizeLimitTest, TrimsToDeclaredSizeThenLimit)
     EXPECT_EQ(data.bytes, cut(c.bytes, static_cast<std::size_t>(c.size))) << "only bytes at the end go";
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, SizeLimitTest, testing::ValuesIn(sizeLimitCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Blocks, SizeLimitTest, testing::ValuesIn(sizeLimitCases()), CaseName());
 
 // Comparison ------------------------------------------------------------
 
@@ -520,8 +513,7 @@ TEST_P(MatchTest, ComparesOverTheShorterLength)
     EXPECT_EQ(DisplayData(c.first).matches(DisplayData(c.second)), c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, MatchTest, testing::ValuesIn(matchCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Blocks, MatchTest, testing::ValuesIn(matchCases()), CaseName());
 
 TEST(DisplayDataTest, NewBlockIsEmpty)
 {

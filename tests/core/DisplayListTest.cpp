@@ -1,8 +1,8 @@
+#include "display/DisplayList.h"
 #include "data/DisplayData.h"
 #include "data/DisplayDataPtr.h"
 #include "display/DisplayBackends.h"
 #include "display/DisplayImpl.h"
-#include "display/DisplayList.h"
 #include "support/CaseName.h"
 #include "support/TestBlocks.h"
 #include "support/TestDisplay.h"
@@ -27,7 +27,10 @@ public:
         : trace(std::move(sharedTrace))
     {
     }
-    ~TestBackends() override { trace->push_back("release libraries"); }
+    ~TestBackends() override
+    {
+        trace->push_back("release libraries");
+    }
 
     std::shared_ptr<Trace> trace;
     std::vector<DisplayPtr> amdDisplays;
@@ -78,8 +81,8 @@ protected:
     // A display as enumeration leaves it: its EDID block read and trimmed.
     DisplayPtr display(const Entry& entry, int vendor, std::uint64_t index)
     {
-        auto made = std::make_unique<TestDisplay>(monitor, entry.label, vendor,
-            TestDisplay::BackEndIdentifiers{index, index});
+        auto made =
+            std::make_unique<TestDisplay>(monitor, entry.label, vendor, TestDisplay::BackEndIdentifiers{index, index});
         auto block = std::make_unique<DisplayData>(entry.edid);
         block->applySizeLimits();
         made->edid = DisplayDataPtr(std::move(block));
@@ -157,44 +160,50 @@ std::vector<std::string> interleavedOrder()
     return order;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DisplayOrderTest,
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DisplayOrderTest,
     testing::Values(
         OrderCase{"ProductIdDecidesBeforeName",
-            {{"DEL2000", TestBlocks::edid("DEL", 0x2000, "Alpha")},
-                {"ACR0100", TestBlocks::edid("ACR", 0x0100, "Zulu")},
-                {"DEL1FFF", TestBlocks::edid("DEL", 0x1FFF, "Zulu")}},
-            {},
-            {"ACR0100", "DEL1FFF", "DEL2000"}},
-        OrderCase{"NameWithinProductId",
+                  {{"DEL2000", TestBlocks::edid("DEL", 0x2000, "Alpha")},
+                   {"ACR0100", TestBlocks::edid("ACR", 0x0100, "Zulu")},
+                   {"DEL1FFF", TestBlocks::edid("DEL", 0x1FFF, "Zulu")}},
+                  {},
+                  {"ACR0100", "DEL1FFF", "DEL2000"}},
+        OrderCase{
+            "NameWithinProductId",
             {{"beta", TestBlocks::edid("DEL", 0x4321, "Beta")}, {"alpha", TestBlocks::edid("DEL", 0x4321, "Alpha")}},
             {},
             {"alpha", "beta"}},
         OrderCase{"UnnamedBeforeNamed",
-            {{"named", TestBlocks::edid("DEL", 0x4321, "A")}, {"unnamed", TestBlocks::edid("DEL", 0x4321)}},
-            {},
-            {"unnamed", "named"}},
+                  {{"named", TestBlocks::edid("DEL", 0x4321, "A")}, {"unnamed", TestBlocks::edid("DEL", 0x4321)}},
+                  {},
+                  {"unnamed", "named"}},
         OrderCase{"PrefixBeforeLongerName",
-            {{"long", TestBlocks::edid("DEL", 0x4321, "Dell U2720Q")}, {"short", TestBlocks::edid("DEL", 0x4321, "Dell")}},
-            {},
-            {"short", "long"}},
+                  {{"long", TestBlocks::edid("DEL", 0x4321, "Dell U2720Q")},
+                   {"short", TestBlocks::edid("DEL", 0x4321, "Dell")}},
+                  {},
+                  {"short", "long"}},
         OrderCase{"HighBytesAfterAscii",
-            {{"accented", TestBlocks::edid("DEL", 0x4321, "\xC9" "cran")},
-                {"ascii", TestBlocks::edid("DEL", 0x4321, "Zulu")}},
-            {},
-            {"ascii", "accented"}},
+                  {{"accented",
+                    TestBlocks::edid("DEL", 0x4321,
+                                     "\xC9"
+                                     "cran")},
+                   {"ascii", TestBlocks::edid("DEL", 0x4321, "Zulu")}},
+                  {},
+                  {"ascii", "accented"}},
         OrderCase{"EqualKeysKeepEnumerationOrder",
-            {{"amd 1", identical}, {"amd 2", identical}},
-            {{"nvidia 1", identical}, {"smaller", smaller}, {"nvidia 2", identical}},
-            {"smaller", "amd 1", "amd 2", "nvidia 1", "nvidia 2"}},
+                  {{"amd 1", identical}, {"amd 2", identical}},
+                  {{"nvidia 1", identical}, {"smaller", smaller}, {"nvidia 2", identical}},
+                  {"smaller", "amd 1", "amd 2", "nvidia 1", "nvidia 2"}},
         OrderCase{"ManyEqualKeysKeepEnumerationOrder", interleaved("amd"), interleaved("nvidia"), interleavedOrder()},
         OrderCase{"UnidentifiableFirst",
-            {{"lowest EDID", TestBlocks::edid("@@@", 0x0000)}, {"garbage 1", TestBlocks::pattern(256)}},
-            {{"garbage 2", TestBlocks::pattern(256)}},
-            {"garbage 1", "garbage 2", "lowest EDID"}},
+                  {{"lowest EDID", TestBlocks::edid("@@@", 0x0000)}, {"garbage 1", TestBlocks::pattern(256)}},
+                  {{"garbage 2", TestBlocks::pattern(256)}},
+                  {"garbage 1", "garbage 2", "lowest EDID"}},
         OrderCase{"DisplayIdAmongEdids",
-            {{"EDID", TestBlocks::edid("XYZ", 0x0002, "A")}},
-            {{"DisplayID", TestBlocks::displayId("XYZ", 0x0001, "B")}},
-            {"DisplayID", "EDID"}}),
+                  {{"EDID", TestBlocks::edid("XYZ", 0x0002, "A")}},
+                  {{"DisplayID", TestBlocks::displayId("XYZ", 0x0001, "B")}},
+                  {"DisplayID", "EDID"}}),
     CaseName());
 
 TEST_F(DisplayListTest, DisplayOrderIsStrict)
@@ -233,9 +242,11 @@ TEST_P(RefreshTest, RunsBothBackEndsAndReportsWhetherEitherEnumerated)
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, RefreshTest,
-    testing::Values(RefreshCase{"Neither", false, false, false}, RefreshCase{"AmdOnly", true, false, true},
-        RefreshCase{"NvidiaOnly", false, true, true}, RefreshCase{"Both", true, true, true}),
-    CaseName());
+                         testing::Values(RefreshCase{"Neither", false, false, false},
+                                         RefreshCase{"AmdOnly", true, false, true},
+                                         RefreshCase{"NvidiaOnly", false, true, true},
+                                         RefreshCase{"Both", true, true, true}),
+                         CaseName());
 
 TEST_F(DisplayListTest, FailedAmdEnumerationLeavesTheNvidiaDisplays)
 {
@@ -264,7 +275,7 @@ TEST_F(DisplayListTest, RefreshDestroysThePreviousDisplaysFirst)
 TEST_F(DisplayListTest, CopyTakesLibraryReferencesAndClonesEveryDisplayInOrder)
 {
     offer({{"b", TestBlocks::edid("DEL", 0x4321, "B")}, {"a", TestBlocks::edid("DEL", 0x4321, "A")}},
-        {{"c", TestBlocks::edid("DEL", 0x4321, "C")}});
+          {{"c", TestBlocks::edid("DEL", 0x4321, "C")}});
     ASSERT_TRUE(list->refresh());
     trace->clear();
 

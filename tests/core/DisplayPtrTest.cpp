@@ -1,5 +1,5 @@
-#include "display/DisplayImpl.h"
 #include "display/DisplayPtr.h"
+#include "display/DisplayImpl.h"
 #include "support/CaseName.h"
 #include "support/TestDisplay.h"
 
@@ -21,7 +21,7 @@ protected:
     DisplayPtr make(const std::string& label)
     {
         auto display = std::make_unique<TestDisplay>(monitor, label, Oskal::DisplayImpl::nvidiaVendor,
-            TestDisplay::BackEndIdentifiers{7, 0x4});
+                                                     TestDisplay::BackEndIdentifiers{7, 0x4});
         display->edid = DisplayDataPtr(std::make_unique<DisplayData>(std::vector<std::uint8_t>{1, 2, 3}));
         display->lifeTrace = trace;
         return DisplayPtr(std::move(display));
@@ -115,17 +115,19 @@ TEST_P(SameDisplayTest, NeedsTheSameVendorAndBothIdentifiers)
 constexpr int amd = Oskal::DisplayImpl::amdVendor;
 constexpr int nvidia = Oskal::DisplayImpl::nvidiaVendor;
 
-INSTANTIATE_TEST_SUITE_P(Identifiers, SameDisplayTest,
-    testing::Values(SameDisplayCase{"SameAmdIndices", amd, {1, 2}, amd, {1, 2}, true},
-        SameDisplayCase{"SameNvidiaHandleAndMask", nvidia, {0x7FF6'1234'5678, 0x4}, nvidia, {0x7FF6'1234'5678, 0x4},
-            true},
+INSTANTIATE_TEST_SUITE_P(
+    Identifiers, SameDisplayTest,
+    testing::Values(
+        SameDisplayCase{"SameAmdIndices", amd, {1, 2}, amd, {1, 2}, true},
+        SameDisplayCase{
+            "SameNvidiaHandleAndMask", nvidia, {0x7FF6'1234'5678, 0x4}, nvidia, {0x7FF6'1234'5678, 0x4}, true},
         SameDisplayCase{"OtherVendorWithEqualValues", amd, {1, 2}, nvidia, {1, 2}, false},
         SameDisplayCase{"OtherAdapter", amd, {1, 2}, amd, {3, 2}, false},
         SameDisplayCase{"OtherDisplayIndex", amd, {1, 2}, amd, {1, 3}, false},
         SameDisplayCase{"IdentifiersSwapped", amd, {1, 2}, amd, {2, 1}, false},
         // GPU handles on 64-bit Windows differ in their upper half as well.
-        SameDisplayCase{"HandlesDifferingAbove32Bits", nvidia, {0x1'0000'1000, 0x1}, nvidia, {0x2'0000'1000, 0x1},
-            false}),
+        SameDisplayCase{
+            "HandlesDifferingAbove32Bits", nvidia, {0x1'0000'1000, 0x1}, nvidia, {0x2'0000'1000, 0x1}, false}),
     CaseName());
 
 }

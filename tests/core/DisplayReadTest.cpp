@@ -46,7 +46,7 @@ TEST_P(DisplayReadAddressTest, SetsOffsetZeroWaitsAndReadsAllBytesAtReadAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P(EdidAndDisplayId, DisplayReadAddressTest,
-    testing::Values(Oskal::DisplayImpl::edidAddress, Oskal::DisplayImpl::displayIdAddress));
+                         testing::Values(Oskal::DisplayImpl::edidAddress, Oskal::DisplayImpl::displayIdAddress));
 
 struct StoredCase {
     const char* name;
@@ -73,13 +73,14 @@ TEST_P(DisplayReadStoredTest, KeepsWhatTheBlockDeclaresUpTo256Bytes)
 
 const Bytes displayIdSection = TestBlocks::displayId("XYZ", 0x0102, "Panel");
 
-INSTANTIATE_TEST_SUITE_P(Blocks, DisplayReadStoredTest,
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, DisplayReadStoredTest,
     testing::Values(StoredCase{"EdidWithoutExtensions", TestBlocks::edid("DEL", 0x4321, "U2720Q"), 128, 128, 128},
-        StoredCase{"EdidWithOneExtension", TestBlocks::edid("DEL", 0x4321, "U2720Q", 1), 256, 256, 256},
-        StoredCase{"EdidWithThreeExtensions", TestBlocks::edid("DEL", 0x4321, "U2720Q", 3), 256, 256, 512},
-        StoredCase{"NeitherEdidNorDisplayId", TestBlocks::pattern(256), 256, 256, 256},
-        StoredCase{"DisplayIdSection", displayIdSection, static_cast<int>(displayIdSection.size()),
-            static_cast<int>(displayIdSection.size()), static_cast<int>(displayIdSection.size())}),
+                    StoredCase{"EdidWithOneExtension", TestBlocks::edid("DEL", 0x4321, "U2720Q", 1), 256, 256, 256},
+                    StoredCase{"EdidWithThreeExtensions", TestBlocks::edid("DEL", 0x4321, "U2720Q", 3), 256, 256, 512},
+                    StoredCase{"NeitherEdidNorDisplayId", TestBlocks::pattern(256), 256, 256, 256},
+                    StoredCase{"DisplayIdSection", displayIdSection, static_cast<int>(displayIdSection.size()),
+                               static_cast<int>(displayIdSection.size()), static_cast<int>(displayIdSection.size())}),
     CaseName());
 
 struct FailureCase {
@@ -106,10 +107,14 @@ TEST_P(DisplayReadFailureTest, ReportsFalseAndLeavesTargetAlone)
     EXPECT_EQ(target->bytes, (Bytes{0x12, 0x34}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfers, DisplayReadFailureTest,
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, DisplayReadFailureTest,
     testing::Values(FailureCase{"OffsetWriteRefusedSoNothingIsRead", {0}, {}, {BusEvent::write({0xA0, 0x00}, false)}},
-        FailureCase{"ReadRefused", {}, {0},
-            {BusEvent::write({0xA0, 0x00}), BusEvent::wait(10ms), BusEvent::read(0xA1, 256, false)}}),
+                    FailureCase{
+                        "ReadRefused",
+                        {},
+                        {0},
+                        {BusEvent::write({0xA0, 0x00}), BusEvent::wait(10ms), BusEvent::read(0xA1, 256, false)}}),
     CaseName());
 
 TEST_F(DisplayReadTest, ReadFromAbsentDeviceFails)

@@ -80,7 +80,10 @@ protected:
     std::shared_ptr<TestMonitor> monitor = std::make_shared<TestMonitor>();
     TestDisplay display{monitor};
 
-    TestEeprom& eeprom() { return monitor->eeprom(address); }
+    TestEeprom& eeprom()
+    {
+        return monitor->eeprom(address);
+    }
 };
 
 // Which packets writeBlock sends.
@@ -122,18 +125,25 @@ const Bytes edidWithExtension = TestBlocks::edid("DEL", 0x4321, "U2720Q", 1);
 const Bytes edidAlone = TestBlocks::edid("DEL", 0x4321, "U2720Q");
 const Bytes full = TestBlocks::pattern(256);
 
-INSTANTIATE_TEST_SUITE_P(Blocks, WriteBlockTest,
-    testing::Values(WriteCase{"PagesEqualBlocks", true, full, full, {}},
-        WriteCase{"BytesEqualBlocks", false, full, full, {}},
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, WriteBlockTest,
+    testing::Values(
+        WriteCase{"PagesEqualBlocks", true, full, full, {}}, WriteCase{"BytesEqualBlocks", false, full, full, {}},
         WriteCase{"PagesShorterEdidDifferingInBytes126And127", true, edidWithExtension, edidAlone, {120}},
         WriteCase{"BytesShorterEdidDifferingInBytes126And127", false, edidWithExtension, edidAlone, {127, 126}},
         WriteCase{"PagesOver250BytesOverEmptyCurrent", true, {}, TestBlocks::pattern(250), everyPageDownFrom(248)},
         WriteCase{"BytesOverEmptyCurrent", false, {}, TestBlocks::pattern(5), {4, 3, 2, 1, 0}},
         WriteCase{"PagesPartialLastPage", true, {}, TestBlocks::pattern(3), {0}},
-        WriteCase{"PagesDesiredLongerThanCurrent", true, TestBlocks::pattern(100), TestBlocks::pattern(200),
-            {192, 184, 176, 168, 160, 152, 144, 136, 128, 120, 112, 104, 96}},
-        WriteCase{"BytesDesiredLongerThanCurrent", false, TestBlocks::pattern(4),
-            with(TestBlocks::pattern(8), 1, {0xEE}), {7, 6, 5, 4, 1}},
+        WriteCase{"PagesDesiredLongerThanCurrent",
+                  true,
+                  TestBlocks::pattern(100),
+                  TestBlocks::pattern(200),
+                  {192, 184, 176, 168, 160, 152, 144, 136, 128, 120, 112, 104, 96}},
+        WriteCase{"BytesDesiredLongerThanCurrent",
+                  false,
+                  TestBlocks::pattern(4),
+                  with(TestBlocks::pattern(8), 1, {0xEE}),
+                  {7, 6, 5, 4, 1}},
         WriteCase{"PagesOneChangedByte", true, full, with(full, 37, {0xEE}), {32}},
         WriteCase{"BytesOneChangedByte", false, full, with(full, 37, {0xEE}), {37}},
         WriteCase{"PagesFirstAndLastByte", true, full, with(with(full, 0, {0xEE}), 255, {0xEE}), {248, 0}},
@@ -195,12 +205,8 @@ TEST_F(DisplayWriteTest, PacketRefusedTwiceThenAccepted)
 
     const Bytes sent = packet(0, slice(desired, 0, 8));
     const Log expected{
-        BusEvent::write(sent, false),
-        BusEvent::wait(10ms),
-        BusEvent::write(sent, false),
-        BusEvent::wait(10ms),
-        BusEvent::write(sent),
-        BusEvent::wait(10ms),
+        BusEvent::write(sent, false), BusEvent::wait(10ms),  BusEvent::write(sent, false),
+        BusEvent::wait(10ms),         BusEvent::write(sent), BusEvent::wait(10ms),
     };
     EXPECT_EQ(monitor->log, expected);
     EXPECT_EQ(eeprom().contents(), desired);
@@ -279,13 +285,13 @@ TEST_P(WriteRetryTest, RetriesEachPacketUpToTenAttemptsAndStopsAtAFailedOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, WriteRetryTest,
-    testing::Values(RetryCase{"NoneRefused", {}, {0, 0, 0}, true},
-        RetryCase{"FirstRefusedTwice", {0, 1}, {2, 0, 0}, true},
-        RetryCase{"EachRefusedOnce", {0, 2, 4}, {1, 1, 1}, true},
-        RetryCase{"AcceptedAtTenthAttempt", range(0, 9), {9, 0, 0}, true},
-        RetryCase{"FirstNeverAcceptedSoNoLowerPage", range(0, 10), {10}, false},
-        RetryCase{"SecondNeverAcceptedSoNoLowerPage", range(1, 10), {0, 10}, false}),
-    CaseName());
+                         testing::Values(RetryCase{"NoneRefused", {}, {0, 0, 0}, true},
+                                         RetryCase{"FirstRefusedTwice", {0, 1}, {2, 0, 0}, true},
+                                         RetryCase{"EachRefusedOnce", {0, 2, 4}, {1, 1, 1}, true},
+                                         RetryCase{"AcceptedAtTenthAttempt", range(0, 9), {9, 0, 0}, true},
+                                         RetryCase{"FirstNeverAcceptedSoNoLowerPage", range(0, 10), {10}, false},
+                                         RetryCase{"SecondNeverAcceptedSoNoLowerPage", range(1, 10), {0, 10}, false}),
+                         CaseName());
 
 TEST_F(DisplayWriteTest, PacketThatNeverGetsThroughStoresNothingBelowIt)
 {
@@ -308,8 +314,7 @@ const Bytes page200{0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7};
 const Bytes desired = with(with(before, 8, page8), 200, page200);
 // A monitor with 4-byte pages keeps the second half of each 8-byte packet
 // over the first half of the page and leaves the second half as it was.
-const Bytes afterFourBytePages
-    = with(with(before, 8, {0xA0, 0xA1, 0x0E, 0x0F}), 200, {0xB4, 0xB5, 0xB6, 0xB7});
+const Bytes afterFourBytePages = with(with(before, 8, {0xA0, 0xA1, 0x0E, 0x0F}), 200, {0xB4, 0xB5, 0xB6, 0xB7});
 // Bytes of desired that such a monitor still lacks, from the end down.
 const std::vector<int> stillDiffering{207, 206, 205, 204, 203, 202, 201, 200, 13, 12, 11, 10};
 // A monitor that protects its upper half stores only page 8.
@@ -325,7 +330,10 @@ protected:
         display.edid = blockOf(before);
     }
 
-    static Log pagePass() { return packetsAt(desired, {200, 8}, true); }
+    static Log pagePass()
+    {
+        return packetsAt(desired, {200, 8}, true);
+    }
 };
 
 TEST_F(WriteAndVerifyTest, FullPageMonitorNeedsOnlyThePagePass)
@@ -453,18 +461,20 @@ TEST_P(WriteAndVerifyOutcomeTest, RaisesTheFailureAndLeavesTheLastBelievedBlock)
 
 // Transfer numbers with 4-byte pages: writes 0-1 page pass, 2 read-back
 // offset, 3-14 byte pass, 15 read-back offset; reads 0 and 1 read-backs.
-INSTANTIATE_TEST_SUITE_P(Outcomes, WriteAndVerifyOutcomeTest,
-    testing::Values(OutcomeCase{"FullPagesWritten", 8, 256, {}, {}, nullptr, desired},
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, WriteAndVerifyOutcomeTest,
+    testing::Values(
+        OutcomeCase{"FullPagesWritten", 8, 256, {}, {}, nullptr, desired},
         OutcomeCase{"PartialPagesCompletedByBytes", 4, 256, {}, {}, nullptr, desired},
         OutcomeCase{"FirstPageNeverAccepted", 8, 256, range(0, 10), {}, L"Failed to write data.", before},
         OutcomeCase{"SecondPageNeverAccepted", 8, 256, range(1, 10), {}, L"Failed to write data.", before},
         OutcomeCase{"FirstReadBackRefused", 4, 256, {}, {0}, L"Failed to read data.", desired},
         OutcomeCase{"FirstReadBackOffsetRefused", 4, 256, {2}, {}, L"Failed to read data.", desired},
         OutcomeCase{"WriteProtected", 8, 0, {}, {}, L"Display is write-protected.", before},
-        OutcomeCase{"FirstBytePacketNeverAccepted", 4, 256, range(3, 10), {}, L"Failed to write data.",
-            afterFourBytePages},
-        OutcomeCase{"ThirdBytePacketNeverAccepted", 4, 256, range(5, 10), {}, L"Failed to write data.",
-            afterFourBytePages},
+        OutcomeCase{
+            "FirstBytePacketNeverAccepted", 4, 256, range(3, 10), {}, L"Failed to write data.", afterFourBytePages},
+        OutcomeCase{
+            "ThirdBytePacketNeverAccepted", 4, 256, range(5, 10), {}, L"Failed to write data.", afterFourBytePages},
         OutcomeCase{"SecondReadBackRefused", 4, 256, {}, {1}, L"Failed to read data.", desired},
         OutcomeCase{"UpperHalfProtected", 8, 128, {}, {}, L"Failed to verify data.", afterUpperHalfProtected}),
     CaseName());

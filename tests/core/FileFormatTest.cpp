@@ -108,8 +108,7 @@ TEST_P(WriterTest, WritesTheFormatByteForByte)
     EXPECT_EQ(saved(c.bytes, c.writer), textBytes(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WriterTest, testing::ValuesIn(writerCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Formats, WriterTest, testing::ValuesIn(writerCases()), CaseName());
 
 TEST_F(FileTest, ExampleFilesMatchTheWriters)
 {
@@ -319,15 +318,16 @@ std::vector<LoadCase> loadCases()
         {"NextLineIsNoWhitespace", Bytes{'0', '0', 0x85, 'F', 'F'}, Bytes{'0', '0', 0x85, 'F', 'F'}, 5},
         {"MiddleDotIsNoSeparator", Bytes{'0', '0', 0xB7, 'F', 'F'}, Bytes{'0', '0', 0xB7, 'F', 'F'}, 5},
         {"HexListOver256Bytes", fromText(hexListOf(unrecognised300)), first256, 257},
-        {"HexListGarbageAfter257Bytes", fromText(hexListOf(unrecognised300).substr(0, 257 * 3) + "not read"),
-         first256, 257},
+        {"HexListGarbageAfter257Bytes", fromText(hexListOf(unrecognised300).substr(0, 257 * 3) + "not read"), first256,
+         257},
         {"DumpLowercaseTitle", blob("dump-lowercase-title.dat"), Bytes{0x0A, 0x0B, 0x0C}, 3},
         {"DumpTitleWithColonLoadsRaw", blob("dump-title-colon.dat"), blob("dump-title-colon.dat"), 45},
         {"DumpBadOffsetLoadsRaw", blob("dump-bad-offset.dat"), blob("dump-bad-offset.dat"), 193},
         {"DumpEmptyLastRowLoadsRaw", blob("dump-empty-last-row.dat"), blob("dump-empty-last-row.dat"), 235},
         {"DumpFreeSpacing", fromText("Edid\n0x\n--\n 00|00 01\t02   03\n"), Bytes{0, 1, 2, 3}, 4},
-        {"DumpLongOffsets", fromText("DATA\r\n\r\n\r\n" + std::string("000000 | ") + hexListOf(sequence(16)) + "\r\n"
-                                     + "0000000010 | 10\r\n"),
+        {"DumpLongOffsets",
+         fromText("DATA\r\n\r\n\r\n" + std::string("000000 | ") + hexListOf(sequence(16)) + "\r\n"
+                  + "0000000010 | 10\r\n"),
          sequence(17), 17},
         {"DumpWithoutFinalLineBreak", fromText("DISPLAYID BYTES:\r\nx\r\ny\r\n00 | 12 00 03 00 EB"),
          blob("displayid-empty-section.bin"), 5},
@@ -348,8 +348,7 @@ TEST_P(LoadTest, RecognisesFormatAndLimits)
     EXPECT_EQ(data.fullSize, c.fullSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, LoadTest, testing::ValuesIn(loadCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Formats, LoadTest, testing::ValuesIn(loadCases()), CaseName());
 
 TEST_F(FileTest, LoadReplacesThePreviousBlock)
 {

@@ -53,8 +53,8 @@ std::vector<IdentityCase> identityCases()
         {"DisplayIdTag20InVersion1", blob("displayid-v12-oui-tag20.bin"), "58595ABEEF", "OSKAL DID"},
         {"DisplayIdVersion2Oui", blob("displayid-v20-product-block.bin"), "001B2C5678", "OSKAL V2"},
         {"DisplayIdVersion2LegacyTag", blob("displayid-v20-legacy-tag.bin"), "ABC0042", "LEGACY"},
-        {"DisplayIdUnprintableManufacturer",
-         with(blob("displayid-v12-product-block.bin"), 7, {'X', 0x80, 'Z'}), "58805ABEEF", "OSKAL DID"},
+        {"DisplayIdUnprintableManufacturer", with(blob("displayid-v12-product-block.bin"), 7, {'X', 0x80, 'Z'}),
+         "58805ABEEF", "OSKAL DID"},
         {"DisplayIdPayload4", blob("displayid-product-payload4.bin"), std::nullopt, std::nullopt},
         {"DisplayIdPayload11", blob("displayid-product-payload11.bin"), "XYZBEEF", std::nullopt},
         {"DisplayIdNameLongerThanPayload", blob("displayid-short-name.bin"), "XYZBEEF", "SHORT"},
@@ -114,8 +114,7 @@ TEST_P(IdentityTest, OutputTouchedOnlyWhenFound)
     EXPECT_EQ(name, widened(c.productName.value_or("previous")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, IdentityTest, testing::ValuesIn(identityCases()),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Blocks, IdentityTest, testing::ValuesIn(identityCases()), CaseName());
 
 TEST(IdentityWideTest, HighBytesWidenToLatin1CodePoints)
 {

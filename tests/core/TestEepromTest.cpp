@@ -1,5 +1,5 @@
-#include "support/TestBlocks.h"
 #include "support/TestEeprom.h"
+#include "support/TestBlocks.h"
 #include "support/TestMonitor.h"
 
 #include <gtest/gtest.h>

@@ -40,9 +40,10 @@ const std::filesystem::path& scratchFile()
     static const std::filesystem::path folder = createScratchFolder();
     static const std::filesystem::path file = folder / "input";
     static const bool removedAtExit = std::atexit([] {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }) == 0;
+                                          std::error_code error;
+                                          std::filesystem::remove_all(folder, error);
+                                      })
+        == 0;
     require(removedAtExit);
     return file;
 }

@@ -48,12 +48,12 @@ std::vector<std::uint8_t> pattern(int size)
 }
 
 std::vector<std::uint8_t> edid(const std::string& manufacturer, std::uint16_t productCode, const std::string& name,
-    int extensions)
+                               int extensions)
 {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(edidBlockSize * (extensions + 1)), 0x00);
     std::copy(std::begin(edidHeader), std::end(edidHeader), bytes.begin());
-    const unsigned letters = letterCode(manufacturer[0]) << 10 | letterCode(manufacturer[1]) << 5
-        | letterCode(manufacturer[2]);
+    const unsigned letters =
+        letterCode(manufacturer[0]) << 10 | letterCode(manufacturer[1]) << 5 | letterCode(manufacturer[2]);
     bytes[8] = static_cast<std::uint8_t>(letters >> 8);
     bytes[9] = static_cast<std::uint8_t>(letters);
     bytes[10] = static_cast<std::uint8_t>(productCode);
@@ -80,8 +80,7 @@ std::vector<std::uint8_t> edid(const std::string& manufacturer, std::uint16_t pr
     return bytes;
 }
 
-std::vector<std::uint8_t> displayId(const std::string& manufacturer, std::uint16_t productCode,
-    const std::string& name)
+std::vector<std::uint8_t> displayId(const std::string& manufacturer, std::uint16_t productCode, const std::string& name)
 {
     // Product identification payload: manufacturer (3), product code (2,
     // little-endian), serial (4), week, year, name length, name.

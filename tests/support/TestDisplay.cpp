@@ -3,7 +3,7 @@
 #include <utility>
 
 TestDisplay::TestDisplay(std::shared_ptr<TestMonitor> monitor, std::string name, int vendorNumber,
-    BackEndIdentifiers identifiers)
+                         BackEndIdentifiers identifiers)
     : label(std::move(name))
     , bus(std::move(monitor))
     , vendorId(vendorNumber)

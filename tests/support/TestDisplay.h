@@ -15,7 +15,7 @@ public:
     using DisplayImpl::BackEndIdentifiers;
 
     explicit TestDisplay(std::shared_ptr<TestMonitor> monitor, std::string name = {}, int vendorNumber = amdVendor,
-        BackEndIdentifiers identifiers = {});
+                         BackEndIdentifiers identifiers = {});
     TestDisplay(const TestDisplay&) = default;
     ~TestDisplay() override;
 

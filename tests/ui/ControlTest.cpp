@@ -1,7 +1,7 @@
+#include "ui/Control.h"
 #include "support/ImportHook.h"
 #include "support/Raised.h"
 #include "support/UiTestSupport.h"
-#include "ui/Control.h"
 #include "ui/PendingFailure.h"
 #include "ui/Window.h"
 #include "ui/WindowsVersion.h"
@@ -48,8 +48,7 @@ TEST_F(ControlTest, IsCreatedAsAVisibleChildWithIdentifierZeroAndAttached)
 
 TEST_F(ControlTest, UnknownClassRaises)
 {
-    EXPECT_EQ(raisedBy([&] { UI::Control control(window, L"NoSuchWindowClass", L"", 0); }),
-              L"CreateWindowExW failed.");
+    EXPECT_EQ(raisedBy([&] { UI::Control control(window, L"NoSuchWindowClass", L"", 0); }), L"CreateWindowExW failed.");
 }
 
 TEST_F(ControlTest, DetachesBeforeItsWindowIsDestroyed)
@@ -280,7 +279,7 @@ TEST_F(ControlTest, RedrawCanBeSuspendedAndResumed)
 
 struct ThemeCall {
     HWND window;
-    std::wstring name;  // "(none)" for no style name
+    std::wstring name; // "(none)" for no style name
     bool operator==(const ThemeCall&) const = default;
 };
 

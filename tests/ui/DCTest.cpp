@@ -86,7 +86,7 @@ struct Kind {
     const char* name;
     std::function<std::unique_ptr<UI::DC>(const UI::Control&)> make;
     const char* release;
-    bool ofControl;  // released with the control's window, else with none (the screen)
+    bool ofControl; // released with the control's window, else with none (the screen)
 };
 
 const Kind kinds[] = {
@@ -244,9 +244,9 @@ TEST(BoxDrawing, DrawBoxPaintsTheRingAndInteriorAndReturnsTheInterior)
 {
     DibCanvas canvas(110, 40, sentinel);
     UI::DC dc(canvas.dc());
-    const RECT outer{5, 5, 105, 35};  // 100 x 30
+    const RECT outer{5, 5, 105, 35}; // 100 x 30
     const RECT interior = UI::drawBox(dc, outer, text, back, border, 2);
-    const RECT expected{7, 7, 103, 33};  // 96 x 26
+    const RECT expected{7, 7, 103, 33}; // 96 x 26
     EXPECT_TRUE(EqualRect(&interior, &expected));
     EXPECT_TRUE(ringFilled(canvas, outer, interior, border));
     EXPECT_TRUE(canvas.filled(interior, back));

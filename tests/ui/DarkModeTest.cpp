@@ -24,9 +24,8 @@ TEST_P(DarkModeSupport, StartsWithWindows10Build17763)
 
 INSTANTIATE_TEST_SUITE_P(Builds, DarkModeSupport,
                          testing::Values(Version{10, 0, 17762, false}, Version{10, 0, 17763, true},
-                                         Version{10, 0, 22631, true}, Version{10, 1, 0, true},
-                                         Version{11, 0, 0, true}, Version{6, 3, 9600, false},
-                                         Version{6, 3, 17763, false},
+                                         Version{10, 0, 22631, true}, Version{10, 1, 0, true}, Version{11, 0, 0, true},
+                                         Version{6, 3, 9600, false}, Version{6, 3, 17763, false},
                                          // The top four bits carry flags, not build digits.
                                          Version{10, 0, 0xF0000000 | 17763, true},
                                          Version{10, 0, 0xF0000000 | 17762, false}));
@@ -55,7 +54,10 @@ int WINAPI recordAppMode(int mode)
 
 class DarkModeProbe : public testing::Test {
 protected:
-    void SetUp() override { appModes.clear(); }
+    void SetUp() override
+    {
+        appModes.clear();
+    }
 
     UI::DarkMode::System system(bool windows10, DWORD build, bool hasVersionNumbers = true)
     {

@@ -1,5 +1,5 @@
-#include "support/UiTestSupport.h"
 #include "ui/DpiFunctions.h"
+#include "support/UiTestSupport.h"
 #include "ui/ScreenDC.h"
 #include "ui/Window.h"
 

@@ -1,6 +1,6 @@
+#include "ui/Font.h"
 #include "support/ImportHook.h"
 #include "support/Raised.h"
-#include "ui/Font.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,8 @@ constexpr const wchar_t* stateNames[] = {L"Normal", L"Focused", L"Hot", L"Hot+Fo
 // box frame and a group frame: the toolkit's drawing helpers at work.
 class Board : public UI::Control {
 public:
-    explicit Board(const UI::Window& parent) : Control(parent, L"STATIC", L"", 0)
+    explicit Board(const UI::Window& parent)
+        : Control(parent, L"STATIC", L"", 0)
     {
         setMessageHandler(WM_PAINT, UI::messageHandler(this, &Board::onPaint));
     }
@@ -38,7 +39,8 @@ public:
     RECT textBoxRect() const
     {
         const RECT last = buttonRect(std::size(states) - 1);
-        return {theme_.margin, last.bottom + theme_.margin, last.right, last.bottom + theme_.margin + 3 * theme_.controlHeight};
+        return {theme_.margin, last.bottom + theme_.margin, last.right,
+                last.bottom + theme_.margin + 3 * theme_.controlHeight};
     }
 
     SIZE extent() const
@@ -58,8 +60,8 @@ private:
         const UI::BoxStyle& button = theme_.button;
         for (std::size_t i = 0; i < std::size(states); ++i) {
             RECT face = buttonRect(i);
-            RECT inner = UI::drawBox(dc, face, button.text[states[i]], button.back[states[i]],
-                                     button.border[states[i]], button.borderWidth[states[i]]);
+            RECT inner = UI::drawBox(dc, face, button.text[states[i]], button.back[states[i]], button.border[states[i]],
+                                     button.borderWidth[states[i]]);
             DrawTextW(dc.handle(), stateNames[i], -1, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             if (states[i] == ControlState::Focused || states[i] == ControlState::HotFocused) {
                 InflateRect(&face, -button.focusInset, -button.focusInset);

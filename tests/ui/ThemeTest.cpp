@@ -1,6 +1,6 @@
+#include "ui/Theme.h"
 #include "ui/DarkMode.h"
 #include "ui/DpiFunctions.h"
-#include "ui/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ Six colorsOf(const UI::PerState<COLORREF>& states)
 // normal, selected and disabled, each as text then back.
 Six colorsOf(const UI::ItemColors& items)
 {
-    return {items.normal.text, items.normal.back, items.selected.text,
+    return {items.normal.text,   items.normal.back,   items.selected.text,
             items.selected.back, items.disabled.text, items.disabled.back};
 }
 
@@ -96,8 +96,7 @@ TEST_P(ThemeMetrics, OnlyTheLightButtonDoublesItsFocusedBorder)
 
 INSTANTIATE_TEST_SUITE_P(CommonDpis, ThemeMetrics,
                          testing::Values(Metrics{96, 16, 8, 4, 23, 2, 80, 1}, Metrics{120, 20, 10, 5, 29, 2, 100, 1},
-                                         Metrics{144, 24, 12, 6, 35, 3, 120, 1},
-                                         Metrics{192, 32, 16, 8, 47, 4, 160, 2},
+                                         Metrics{144, 24, 12, 6, 35, 3, 120, 1}, Metrics{192, 32, 16, 8, 47, 4, 160, 2},
                                          Metrics{288, 48, 24, 12, 71, 6, 240, 3}));
 
 TEST(ThemeVariants, OnlyTheDarkOneIsDark)
@@ -120,58 +119,67 @@ struct ColorCase {
 const std::vector<ColorCase>& colorCases()
 {
     static const std::vector<ColorCase> cases{
-        {"button.text", [](const UI::Theme& t) { return colorsOf(t.button.text); },
+        {"button.text",
+         [](const UI::Theme& t) { return colorsOf(t.button.text); },
          {0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x838383},
          {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x838383},
          {COLOR_BTNTEXT, COLOR_HIGHLIGHTTEXT, COLOR_HIGHLIGHTTEXT, COLOR_HIGHLIGHTTEXT, COLOR_BTNTEXT, COLOR_GRAYTEXT}},
-        {"button.back", [](const UI::Theme& t) { return colorsOf(t.button.back); },
+        {"button.back",
+         [](const UI::Theme& t) { return colorsOf(t.button.back); },
          {0xE1E1E1, 0xE1E1E1, 0xE5F1FB, 0xE5F1FB, 0xCCE4F7, 0xCCCCCC},
          {0x333333, 0x333333, 0x454545, 0x454545, 0x666666, 0x333333},
          {COLOR_BTNFACE, COLOR_HIGHLIGHT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHT, COLOR_BTNFACE, COLOR_BTNFACE}},
-        {"button.border", [](const UI::Theme& t) { return colorsOf(t.button.border); },
+        {"button.border",
+         [](const UI::Theme& t) { return colorsOf(t.button.border); },
          {0xADADAD, 0x0078D7, 0x0078D7, 0x0078D7, 0x005499, 0xBFBFBF},
          {0x9B9B9B, 0xFFFFFF, 0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x404040},
          {COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_GRAYTEXT}},
-        {"comboBox.text", [](const UI::Theme& t) { return colorsOf(t.comboBox.text); },
+        {"comboBox.text",
+         [](const UI::Theme& t) { return colorsOf(t.comboBox.text); },
          {0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x838383},
          {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x838383},
          {COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_GRAYTEXT}},
-        {"comboBox.back", [](const UI::Theme& t) { return colorsOf(t.comboBox.back); },
+        {"comboBox.back",
+         [](const UI::Theme& t) { return colorsOf(t.comboBox.back); },
          {0xE1E1E1, 0xE1E1E1, 0xE5F1FB, 0xE5F1FB, 0xCCE4F7, 0xCCCCCC},
          {0x333333, 0x333333, 0x454545, 0x454545, 0x666666, 0x333333},
          {COLOR_BTNFACE, COLOR_BTNFACE, COLOR_BTNFACE, COLOR_BTNFACE, COLOR_BTNFACE, COLOR_BTNFACE}},
-        {"comboBox.border", [](const UI::Theme& t) { return colorsOf(t.comboBox.border); },
+        {"comboBox.border",
+         [](const UI::Theme& t) { return colorsOf(t.comboBox.border); },
          {0xADADAD, 0xADADAD, 0x0078D7, 0x0078D7, 0x005499, 0xBFBFBF},
          {0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x404040},
          {COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_GRAYTEXT}},
-        {"comboList.items", [](const UI::Theme& t) { return colorsOf(t.comboList.items); },
+        {"comboList.items",
+         [](const UI::Theme& t) { return colorsOf(t.comboList.items); },
          {0x000000, 0xFFFFFF, 0xFFFFFF, 0x0078D7, 0x838383, 0xCCCCCC},
          {0xFFFFFF, 0x000000, 0xFFFFFF, 0x0078D7, 0x838383, 0x333333},
          {COLOR_WINDOWTEXT, COLOR_WINDOW, COLOR_HIGHLIGHTTEXT, COLOR_HIGHLIGHT, COLOR_GRAYTEXT, COLOR_WINDOW}},
-        {"textBox.colors", [](const UI::Theme& t) { return colorsOf(t.textBox.colors); },
+        {"textBox.colors",
+         [](const UI::Theme& t) { return colorsOf(t.textBox.colors); },
          {0x000000, 0xFFFFFF, 0xFFFFFF, 0x0078D7, 0x838383, 0xCCCCCC},
          {0xFFFFFF, 0x000000, 0xFFFFFF, 0x0078D7, 0x838383, 0x333333},
          {COLOR_WINDOWTEXT, COLOR_WINDOW, COLOR_HIGHLIGHTTEXT, COLOR_HIGHLIGHT, COLOR_GRAYTEXT, COLOR_WINDOW}},
-        {"groupBox.colors", [](const UI::Theme& t) { return colorsOf(t.groupBox.colors); },
+        {"groupBox.colors",
+         [](const UI::Theme& t) { return colorsOf(t.groupBox.colors); },
          {0x000000, 0xF0F0F0, 0xFFFFFF, 0x0078D7, 0x838383, 0xF0F0F0},
          {0xFFFFFF, 0x000000, 0xFFFFFF, 0x0078D7, 0x838383, 0x000000},
          {COLOR_BTNTEXT, COLOR_BTNFACE, COLOR_HIGHLIGHTTEXT, COLOR_HIGHLIGHT, COLOR_GRAYTEXT, COLOR_BTNFACE}},
-        {"label", [](const UI::Theme& t) { return colorsOf(t.label); },
+        {"label",
+         [](const UI::Theme& t) { return colorsOf(t.label); },
          {0x000000, 0xF0F0F0, 0xFFFFFF, 0x0078D7, 0x838383, 0xF0F0F0},
          {0xFFFFFF, 0x000000, 0xFFFFFF, 0x0078D7, 0x838383, 0x000000},
          {COLOR_BTNTEXT, COLOR_BTNFACE, COLOR_HIGHLIGHTTEXT, COLOR_HIGHLIGHT, COLOR_GRAYTEXT, COLOR_BTNFACE}},
-        {"groupBox.border", [](const UI::Theme& t) { return colorsOf(t.groupBox.border); },
+        {"groupBox.border",
+         [](const UI::Theme& t) { return colorsOf(t.groupBox.border); },
          {0xADADAD, 0xADADAD, 0xADADAD, 0xADADAD, 0xADADAD, 0xBFBFBF},
          {0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x404040},
          {COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_GRAYTEXT}},
-        {"textBox.border", [](const UI::Theme& t) { return colorsOf(t.textBox.border); },
+        {"textBox.border",
+         [](const UI::Theme& t) { return colorsOf(t.textBox.border); },
          {0xADADAD, 0x0078D7, 0x171717, 0x0078D7, 0x005499, 0xBFBFBF},
          {0x9B9B9B, 0xFFFFFF, 0xC8C8C8, 0x9B9B9B, 0x9B9B9B, 0x404040},
          {COLOR_BTNTEXT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_BTNTEXT, COLOR_GRAYTEXT}},
-        {"windowColor", [](const UI::Theme& t) { return Six{t.windowColor}; },
-         {0xF0F0F0},
-         {0x000000},
-         {COLOR_BTNFACE}},
+        {"windowColor", [](const UI::Theme& t) { return Six{t.windowColor}; }, {0xF0F0F0}, {0x000000}, {COLOR_BTNFACE}},
     };
     return cases;
 }
@@ -190,8 +198,8 @@ TEST(ThemeColors, LightAndDarkVariants)
 // test, so that reading one index for another shows; puts them back after.
 class SystemColors : public testing::Test {
 protected:
-    static constexpr int indices[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT,
-                                      COLOR_GRAYTEXT, COLOR_HOTLIGHT, COLOR_WINDOW, COLOR_WINDOWTEXT};
+    static constexpr int indices[] = {COLOR_BTNFACE,  COLOR_BTNTEXT,  COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT,
+                                      COLOR_GRAYTEXT, COLOR_HOTLIGHT, COLOR_WINDOW,    COLOR_WINDOWTEXT};
 
     void SetUp() override
     {
@@ -203,7 +211,10 @@ protected:
         ASSERT_TRUE(SetSysColors(static_cast<int>(std::size(indices)), indices, distinct.data()));
     }
 
-    void TearDown() override { SetSysColors(static_cast<int>(std::size(indices)), indices, saved.data()); }
+    void TearDown() override
+    {
+        SetSysColors(static_cast<int>(std::size(indices)), indices, saved.data());
+    }
 
     std::vector<COLORREF> saved;
 };
@@ -244,7 +255,7 @@ struct Choice {
     bool windows10;
     bool entryPoints;
     BOOLEAN wantsDark;
-    const char* variant;  // "light", "dark" or "system"
+    const char* variant; // "light", "dark" or "system"
     std::vector<int> modesSet;
 };
 
@@ -263,10 +274,10 @@ TEST_P(ThemeChoice, FollowsTheSystem)
     SetSysColors(1, &index, &apart);
     const UI::Theme theme = UI::selectTheme(144, c.highContrast, c.windows10, dark);
     SetSysColors(1, &index, &saved);
-    const char* variant = theme.isDark                      ? "dark"
-                          : theme.windowColor == apart       ? "system"
-                          : theme.windowColor == hex(0xF0F0F0) ? "light"
-                                                             : "unknown";
+    const char* variant = theme.isDark       ? "dark"
+        : theme.windowColor == apart         ? "system"
+        : theme.windowColor == hex(0xF0F0F0) ? "light"
+                                             : "unknown";
     EXPECT_STREQ(variant, c.variant);
     EXPECT_EQ(theme.fontHeight, 24) << "made for the DPI asked for";
     EXPECT_EQ(appModes, c.modesSet);

@@ -1,10 +1,10 @@
+#include "ui/Window.h"
 #include "support/ImportHook.h"
 #include "support/Raised.h"
 #include "support/UiTestSupport.h"
 #include "ui/Control.h"
 #include "ui/DpiFunctions.h"
 #include "ui/PendingFailure.h"
-#include "ui/Window.h"
 #include "ui/WindowsVersion.h"
 
 #include <gtest/gtest.h>
@@ -267,7 +267,7 @@ TEST_F(WindowTest, DpiIsCurrentBeforeADerivedHandlerRuns)
 
 struct IconSizes {
     int dpi;
-    int large;  // on Windows 10 and later
+    int large; // on Windows 10 and later
     int small;
 };
 
@@ -288,8 +288,8 @@ int iconWidth(HICON icon)
 
 TEST_F(WindowTest, SetIconLoadsSizesForTheDpi)
 {
-    const IconSizes cases[] = {{96, 24, 16}, {120, 30, 20}, {144, 36, 24}, {192, 48, 32}, {193, 256, 32},
-                               {288, 256, 48}};
+    const IconSizes cases[] = {{96, 24, 16},  {120, 30, 20},  {144, 36, 24},
+                               {192, 48, 32}, {193, 256, 32}, {288, 256, 48}};
     for (const IconSizes& c : cases) {
         SCOPED_TRACE(c.dpi);
         window.dpi = c.dpi;

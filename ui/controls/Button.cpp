@@ -24,8 +24,8 @@ LRESULT Button::onDrawItem(WPARAM, LPARAM lParam)
     // ODS_FOCUS, so that every repaint agrees with hasFocus().
     const ControlState current = state((item.itemState & ODS_SELECTED) != 0);
     const BoxStyle& box = theme_.button;
-    RECT inner = drawBox(dc, item.rcItem, box.text[current], box.back[current], box.border[current],
-                         box.borderWidth[current]);
+    RECT inner =
+        drawBox(dc, item.rcItem, box.text[current], box.back[current], box.border[current], box.borderWidth[current]);
     SelectObject(dc.handle(), font_.handle());
     DrawTextW(dc.handle(), text_.c_str(), -1, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (box.focusRect && hasFocus() && showsFocusCues()) {

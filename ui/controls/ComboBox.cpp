@@ -103,8 +103,8 @@ void ComboBox::paintSelectionField() const
     const bool dropped = isDroppedDown();
     const ControlState current = state(dropped);
     const BoxStyle& box = theme_.comboBox;
-    const RECT inner = drawBox(dc, client, box.text[current], box.back[current], box.border[current],
-                               box.borderWidth[current]);
+    const RECT inner =
+        drawBox(dc, client, box.text[current], box.back[current], box.border[current], box.borderWidth[current]);
     RECT arrowBox = client;
     arrowBox.left = arrowBox.right - theme_.comboArrowWidth;
     drawArrow(dc, arrowBox, box.back[current]);

@@ -5,7 +5,8 @@
 
 namespace UI::Controls {
 
-Label::Label(const Window& parent, const std::wstring& caption) : Control(parent, L"STATIC", caption, SS_OWNERDRAW)
+Label::Label(const Window& parent, const std::wstring& caption)
+    : Control(parent, L"STATIC", caption, SS_OWNERDRAW)
 {
     setMessageHandler(WM_DRAWITEM, messageHandler(this, &Label::onDrawItem));
     setMessageHandler(WM_CTLCOLORSTATIC, messageHandler(this, &Label::onControlColor));

@@ -27,8 +27,8 @@ void pumpSlice(HWND dialog)
 }
 
 ControlsTest::ControlsTest()
-    : window(uniqueClassName(), L"Controls", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0),
-      uiFont(window.theme.fontFace, window.theme.fontHeight)
+    : window(uniqueClassName(), L"Controls", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0)
+    , uiFont(window.theme.fontFace, window.theme.fontHeight)
 {
     parkPointer();
     window.setClientSize(clientWidth, clientHeight);
@@ -93,7 +93,8 @@ void ControlsTest::parkPointer()
 
 std::unique_ptr<DibCanvas> ControlsTest::capture()
 {
-    RedrawWindow(window.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(window.hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     settle(50);
     return captureAsShown();
 }

@@ -20,7 +20,8 @@ public:
     };
 
     template <class... Args>
-    explicit NativeWatch(Args&&... args) : ControlType(std::forward<Args>(args)...)
+    explicit NativeWatch(Args&&... args)
+        : ControlType(std::forward<Args>(args)...)
     {
         nativeProc = this->originalProc;
         this->originalProc = &NativeWatch::recordingProc;

@@ -15,7 +15,7 @@ std::string hex(COLORREF color)
 // The strips of one edge: offset 0 is the outermost pixel row or column.
 struct Edge {
     const char* name;
-    POINT start;  // outermost pixel of the edge
+    POINT start; // outermost pixel of the edge
     POINT inward;
 };
 
@@ -40,8 +40,8 @@ COLORREF mostCommonColor(const DibCanvas& shot, const RECT& rect)
     return common;
 }
 
-testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLORREF border, int width,
-                                    COLORREF back, bool withRightEdge)
+testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLORREF border, int width, COLORREF back,
+                                    bool withRightEdge)
 {
     // The top and bottom edges are read three quarters along, clear of a
     // group box's caption.
@@ -58,7 +58,8 @@ testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLO
             continue;
         }
         for (int offset = 0; offset <= width; ++offset) {
-            const COLORREF seen = shot.pixel(edge.start.x + offset * edge.inward.x, edge.start.y + offset * edge.inward.y);
+            const COLORREF seen =
+                shot.pixel(edge.start.x + offset * edge.inward.x, edge.start.y + offset * edge.inward.y);
             const bool inRing = offset < width;
             if ((seen == border) != inRing) {
                 return testing::AssertionFailure() << edge.name << " edge, " << offset << " pixels in: " << hex(seen)

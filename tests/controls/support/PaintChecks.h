@@ -18,8 +18,8 @@ COLORREF mostCommonColor(const DibCanvas& shot, const RECT& rect);
 // (the pixel after the ring differs from it), around a face filled in back.
 // withRightEdge false leaves the right edge out, where a drop-down button
 // may cover it.
-testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLORREF border, int width,
-                                    COLORREF back, bool withRightEdge = true);
+testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLORREF border, int width, COLORREF back,
+                                    bool withRightEdge = true);
 
 // Whether the focus rectangle's left line, inset into box, differs from the
 // face in back anywhere.
@@ -34,10 +34,7 @@ struct ThemeEnabledCase {
 };
 
 inline constexpr ThemeEnabledCase themeEnabledCases[] = {
-    {"Light", UI::lightTheme, true},
-    {"LightDisabled", UI::lightTheme, false},
-    {"Dark", UI::darkTheme, true},
-    {"DarkDisabled", UI::darkTheme, false},
-    {"System", UI::systemColorTheme, true},
-    {"SystemDisabled", UI::systemColorTheme, false},
+    {"Light", UI::lightTheme, true},        {"LightDisabled", UI::lightTheme, false},
+    {"Dark", UI::darkTheme, true},          {"DarkDisabled", UI::darkTheme, false},
+    {"System", UI::systemColorTheme, true}, {"SystemDisabled", UI::systemColorTheme, false},
 };

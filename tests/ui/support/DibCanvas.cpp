@@ -4,12 +4,15 @@
 
 #include <vector>
 
-DibCanvas::DibCanvas(int width, int height, COLORREF fill) : memory(CreateCompatibleDC(nullptr)), w(width), h(height)
+DibCanvas::DibCanvas(int width, int height, COLORREF fill)
+    : memory(CreateCompatibleDC(nullptr))
+    , w(width)
+    , h(height)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biHeight = -height; // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;

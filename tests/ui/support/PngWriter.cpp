@@ -20,14 +20,14 @@ bool PngWriter::write(const std::wstring& path, int width, int height, const std
     std::vector<std::uint8_t> raw;
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // filter type None
+        raw.push_back(0); // filter type None
         raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(y * stride),
                    rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
     }
     std::vector<std::uint8_t> header;
     putBigEndian(header, static_cast<std::uint32_t>(width));
     putBigEndian(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
     std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     chunk(file, "IHDR", header);
     chunk(file, "IDAT", storedZlib(raw));
