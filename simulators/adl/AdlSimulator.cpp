@@ -75,7 +75,7 @@ void fillDisplayInfo(AdlDisplayInfo& info, const Scenario::Adapter& adapter, con
 }
 
 AdlSimulator::AdlSimulator(SimulatorSetup simulatorSetup)
-    : setup(std::move(simulatorSetup))
+    : VendorSimulator(std::move(simulatorSetup), {adlError, adlNotInitialised}, "ADL_Main_Control_Create")
 {
     if (setup.scenario) {
         adl = setup.scenario->adl;
@@ -87,17 +87,14 @@ int AdlSimulator::mainControlCreate(AdlAllocate callback, int enumConnectedAdapt
 {
     const std::string call = "ADL_Main_Control_Create callback=" + pointerText(reinterpret_cast<const void*>(callback))
         + " connected=" + std::to_string(enumConnectedAdapters);
-    if (!setup.scenario) {
-        return answer(call, adlError, setup.error);
-    }
-    if (const auto refusal = injected("ADL_Main_Control_Create")) {
+    if (const auto refusal = opening("ADL_Main_Control_Create")) {
         return answer(call, *refusal);
     }
     if (!callback) {
         return answer(call, adlNullPointer, "no allocation callback");
     }
     allocate = callback;
-    created = true;
+    sessionOpen = true;
     return answer(call, adlOk);
 }
 
@@ -107,10 +104,10 @@ int AdlSimulator::mainControlDestroy()
     if (const auto refusal = injected("ADL_Main_Control_Destroy")) {
         return answer(call, *refusal);
     }
-    if (!created) {
+    if (!sessionOpen) {
         return answer(call, adlNotInitialised, "not created");
     }
-    created = false;
+    sessionOpen = false;
     allocate = nullptr;
     return answer(call, adlOk);
 }
@@ -271,35 +268,9 @@ int AdlSimulator::transfer(const std::string& call, SimDisplay& display, int sen
     return answer(call + " received=" + std::to_string(reported), adlOk);
 }
 
-std::optional<AdlSimulator::Refusal> AdlSimulator::gate(const char* entry) const
+const Scenario::Library& AdlSimulator::library() const
 {
-    if (!setup.scenario) {
-        return Refusal{adlError, setup.error};
-    }
-    if (!created) {
-        return Refusal{adlNotInitialised, "ADL_Main_Control_Create has not succeeded"};
-    }
-    return injected(entry);
-}
-
-std::optional<AdlSimulator::Refusal> AdlSimulator::injected(const char* entry) const
-{
-    const auto found = adl.failures.find(entry);
-    if (found == adl.failures.end()) {
-        return std::nullopt;
-    }
-    return Refusal{found->second, "injected"};
-}
-
-int AdlSimulator::answer(const std::string& call, int status, const std::string& reason) const
-{
-    setup.log.write(call + " -> " + std::to_string(status) + (reason.empty() ? "" : " (" + reason + ")"));
-    return status;
-}
-
-int AdlSimulator::answer(const std::string& call, const Refusal& refusal) const
-{
-    return answer(call, refusal.status, refusal.reason);
+    return adl;
 }
 
 Scenario::Adapter* AdlSimulator::findAdapter(int adapterIndex)

@@ -38,7 +38,7 @@ NvapiGpuHandle handleOf(std::size_t number)
 }
 
 NvapiSimulator::NvapiSimulator(SimulatorSetup simulatorSetup)
-    : setup(std::move(simulatorSetup))
+    : VendorSimulator(std::move(simulatorSetup), {nvapiError, nvapiNotInitialised}, "NvAPI_Initialize")
 {
     if (setup.scenario) {
         nvapi = setup.scenario->nvapi;
@@ -62,13 +62,10 @@ void* NvapiSimulator::queryInterface(std::uint32_t id, const char* name, void* a
 int NvapiSimulator::initialize()
 {
     const std::string call = "NvAPI_Initialize";
-    if (!setup.scenario) {
-        return answer(call, nvapiError, setup.error);
-    }
-    if (const auto refusal = injected("NvAPI_Initialize")) {
+    if (const auto refusal = opening("NvAPI_Initialize")) {
         return answer(call, *refusal);
     }
-    initialised = true;
+    sessionOpen = true;
     return answer(call, nvapiOk);
 }
 
@@ -78,10 +75,10 @@ int NvapiSimulator::unload()
     if (const auto refusal = injected("NvAPI_Unload")) {
         return answer(call, *refusal);
     }
-    if (!initialised) {
+    if (!sessionOpen) {
         return answer(call, nvapiNotInitialised, "not initialised");
     }
-    initialised = false;
+    sessionOpen = false;
     return answer(call, nvapiOk);
 }
 
@@ -209,35 +206,9 @@ std::optional<NvapiSimulator::Refusal> NvapiSimulator::checkI2cRequest(const Sce
     return std::nullopt;
 }
 
-std::optional<NvapiSimulator::Refusal> NvapiSimulator::gate(const char* entry) const
+const Scenario::Library& NvapiSimulator::library() const
 {
-    if (!setup.scenario) {
-        return Refusal{nvapiError, setup.error};
-    }
-    if (!initialised) {
-        return Refusal{nvapiNotInitialised, "NvAPI_Initialize has not succeeded"};
-    }
-    return injected(entry);
-}
-
-std::optional<NvapiSimulator::Refusal> NvapiSimulator::injected(const char* entry) const
-{
-    const auto found = nvapi.failures.find(entry);
-    if (found == nvapi.failures.end()) {
-        return std::nullopt;
-    }
-    return Refusal{found->second, "injected"};
-}
-
-int NvapiSimulator::answer(const std::string& call, int status, const std::string& reason) const
-{
-    setup.log.write(call + " -> " + std::to_string(status) + (reason.empty() ? "" : " (" + reason + ")"));
-    return status;
-}
-
-int NvapiSimulator::answer(const std::string& call, const Refusal& refusal) const
-{
-    return answer(call, refusal.status, refusal.reason);
+    return nvapi;
 }
 
 Scenario::Gpu* NvapiSimulator::findGpu(NvapiGpuHandle handle)
