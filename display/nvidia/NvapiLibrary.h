@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/SystemModule.h"
+#include "display/vendor/SystemModule.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/SharedLibraryRef.h"
 #include "display/nvidia/NvapiLibrary.h"
+#include "display/vendor/SharedLibraryRef.h"
 
 // One reference on the process's NVIDIA library.
 using NvapiLibraryRef = SharedLibraryRef<NvapiLibrary>;

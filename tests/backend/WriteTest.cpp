@@ -7,7 +7,7 @@
 
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
-#include "display/VendorBackends.h"
+#include "display/vendor/VendorBackends.h"
 #include "support/TestBlocks.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "display/VendorBackends.h"
+#include "display/vendor/VendorBackends.h"
 
 #include "display/amd/AmdEnumeration.h"
 #include "display/nvidia/NvidiaEnumeration.h"

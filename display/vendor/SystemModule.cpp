@@ -1,4 +1,4 @@
-#include "display/SystemModule.h"
+#include "display/vendor/SystemModule.h"
 
 SystemModule::SystemModule(std::initializer_list<const wchar_t*> names)
 {
