@@ -13,7 +13,6 @@ void* __stdcall allocate(int size)
 
 // ADL_Main_Control_Create's second argument: list only adapters that exist.
 constexpr int connectedAdaptersOnly = 1;
-constexpr int adlOk = 0;
 
 }
 
@@ -35,7 +34,7 @@ std::unique_ptr<AdlLibrary> AdlLibrary::load()
     if (!library->module || !library->resolveEntryPoints()) {
         return nullptr;
     }
-    if (library->mainControlCreate(allocate, connectedAdaptersOnly) != adlOk) {
+    if (library->mainControlCreate(allocate, connectedAdaptersOnly) != ok) {
         return nullptr;
     }
     library->created = true;

@@ -12,6 +12,9 @@
 // the session and unloads the module.
 class AdlLibrary {
 public:
+    // ADL_OK: the one status of every entry point that means success.
+    static constexpr int ok = 0;
+
     // ADL's AdapterInfo, reduced to the two fields read here. ADL lays it
     // out with ints and chars only, so it is the same on i686 and x86_64.
     struct AdapterInfo {

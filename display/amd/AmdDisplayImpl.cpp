@@ -11,7 +11,6 @@ namespace {
 // I2C transfer.
 constexpr int plainOption = 0;
 constexpr int plainCommand = 0;
-constexpr int adlOk = 0;
 
 }
 
@@ -63,7 +62,7 @@ bool AmdDisplayImpl::ddcTransfer(std::vector<char> send, std::vector<std::uint8_
     char* receiveData = receive.empty() ? nullptr : reinterpret_cast<char*>(receive.data());
     return adl->ddcBlockAccessGet(adapterIndex, displayIndex, plainOption, plainCommand, static_cast<int>(send.size()),
                                   send.data(), &receiveSize, receiveData)
-        == adlOk;
+        == AdlLibrary::ok;
 }
 
 DisplayImpl::BackEndIdentifiers AmdDisplayImpl::backEndIdentifiers() const

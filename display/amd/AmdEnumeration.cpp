@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int adlOk = 0;
 // ADL_Display_DisplayInfo_Get's last argument: report what is known, without
 // probing the connectors again.
 constexpr int noForcedDetection = 0;
@@ -59,7 +58,7 @@ bool AmdEnumeration::run()
 bool AmdEnumeration::readAdapters(const AdlLibrary& adl, std::vector<AdapterInfo>& adapters)
 {
     int count = 0;
-    if (adl.numberOfAdaptersGet(&count) != adlOk) {
+    if (adl.numberOfAdaptersGet(&count) != AdlLibrary::ok) {
         log.write("ADL_Adapter_NumberOfAdapters_Get failed.\r\n");
         return false;
     }
@@ -74,7 +73,7 @@ bool AmdEnumeration::readAdapters(const AdlLibrary& adl, std::vector<AdapterInfo
         return false;
     }
     adapters.assign(static_cast<std::size_t>(count), AdapterInfo{});
-    if (adl.adapterInfoGet(adapters.data(), count * static_cast<int>(sizeof(AdapterInfo))) != adlOk) {
+    if (adl.adapterInfoGet(adapters.data(), count * static_cast<int>(sizeof(AdapterInfo))) != AdlLibrary::ok) {
         log.write("ADL_Adapter_AdapterInfo_Get failed.\r\n");
         return false;
     }
@@ -101,7 +100,7 @@ void AmdEnumeration::enumerateAdapter(const AdlLibrary& adl, const std::vector<A
     const int status = adl.displayInfoGet(adapter.adapterIndex, &count, &received, noForcedDetection);
     const std::unique_ptr<AdlLibrary::DisplayInfo, FreeMemory> displays(received);
     // A count without an array, or a negative one, lists nothing usable.
-    if (status != adlOk || count < 0 || (count > 0 && !displays)) {
+    if (status != AdlLibrary::ok || count < 0 || (count > 0 && !displays)) {
         log.write(" - ADL_Display_DisplayInfo_Get failed.\r\n");
         return;
     }

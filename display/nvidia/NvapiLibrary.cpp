@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int nvapiOk = 0;
-
 // NVAPI's published interface IDs.
 constexpr unsigned int initializeId = 0x0150E828;
 constexpr unsigned int enumPhysicalGpusId = 0xE5AC921F;
@@ -33,7 +31,7 @@ std::unique_ptr<NvapiLibrary> NvapiLibrary::load()
     if (!library->module || !library->resolveEntryPoints()) {
         return nullptr;
     }
-    if (library->initialize() != nvapiOk) {
+    if (library->initialize() != ok) {
         return nullptr;
     }
     library->created = true;

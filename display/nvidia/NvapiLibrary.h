@@ -15,6 +15,9 @@ struct NvapiPhysicalGpu;
 // NvAPI_Initialize succeeded; destroying it unloads NVAPI and the module.
 class NvapiLibrary {
 public:
+    // NVAPI_OK: the one status of every entry point that means success.
+    static constexpr int ok = 0;
+
     // NvPhysicalGpuHandle: opaque and pointer-sized, so it is never narrowed.
     using GpuHandle = NvapiPhysicalGpu*;
     // NvAPI_EnumPhysicalGPUs fills an array of this many handles.

@@ -7,7 +7,6 @@ namespace Oskal {
 
 namespace {
 
-constexpr int nvapiOk = 0;
 // NV_I2C_SPEED_DEPRECATED in the old speed field, and NVAPI_I2C_SPEED_10KHZ:
 // slow enough for every monitor's EEPROM.
 constexpr std::uint32_t deprecatedSpeed = 0xFFFF;
@@ -40,7 +39,7 @@ bool NvidiaDisplayImpl::i2cRead(std::uint8_t address, std::vector<std::uint8_t>&
     }
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length));
     NvapiLibrary::I2cInfo info = request(address, buffer);
-    if (nvapi->i2cRead(gpuHandle, &info) != nvapiOk) {
+    if (nvapi->i2cRead(gpuHandle, &info) != NvapiLibrary::ok) {
         return false;
     }
     out = std::move(buffer);
@@ -57,7 +56,7 @@ bool NvidiaDisplayImpl::i2cWrite(const std::vector<std::uint8_t>& packet)
     // bytes after it, offset first.
     std::vector<std::uint8_t> data(packet.begin() + 1, packet.end());
     NvapiLibrary::I2cInfo info = request(packet.front(), data);
-    return nvapi->i2cWrite(gpuHandle, &info) == nvapiOk;
+    return nvapi->i2cWrite(gpuHandle, &info) == NvapiLibrary::ok;
 }
 
 NvapiLibrary::I2cInfo NvidiaDisplayImpl::request(std::uint8_t address, std::vector<std::uint8_t>& data) const

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int nvapiOk = 0;
 constexpr int outputBits = 32;
 
 }
@@ -27,7 +26,7 @@ bool NvidiaEnumeration::run()
     }
     std::array<NvapiLibrary::GpuHandle, NvapiLibrary::maxPhysicalGpus> gpus{};
     std::uint32_t count = 0;
-    if (nvapi->enumPhysicalGpus(gpus.data(), &count) != nvapiOk || count == 0) {
+    if (nvapi->enumPhysicalGpus(gpus.data(), &count) != NvapiLibrary::ok || count == 0) {
         return false;
     }
     // The array holds 64 handles whatever count the library reports.
@@ -41,7 +40,7 @@ bool NvidiaEnumeration::run()
 void NvidiaEnumeration::enumerateGpu(const NvapiLibrary& nvapi, NvapiLibrary::GpuHandle gpu)
 {
     std::uint32_t outputs = 0;
-    if (nvapi.getConnectedOutputs(gpu, &outputs) != nvapiOk) {
+    if (nvapi.getConnectedOutputs(gpu, &outputs) != NvapiLibrary::ok) {
         return;
     }
     for (int bit = 0; bit < outputBits; ++bit) {
