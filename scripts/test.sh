@@ -51,8 +51,11 @@ run_fuzz() {
         corpus=$build_root/fuzz/corpus-$name
         mkdir -p "$corpus"
         log=$logs/$name.log
-        (cd "$logs" && "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-            "$corpus" "$repo/tests/fuzz/corpus" >"$log" 2>&1)
+        # Seeds: the test blobs and the fuzzer's own few; the blobs' folder also
+        # holds its README and generator, so the length limit is named rather
+        # than guessed from the largest seed.
+        (cd "$logs" && "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -max_len=4096 \
+            "$corpus" "$repo/tests/data" "$repo/tests/fuzz/corpus" >"$log" 2>&1)
         rc=$?
         if [ "$rc" -eq 0 ]; then
             passed=$((passed + 1))
