@@ -32,6 +32,21 @@ record() {
     fi
 }
 
+# A check of the tree itself counts as one test that passes or fails; its
+# last line of output says what it found.
+run_check() {
+    local name=$1 log=$logs/check-$1.log
+    shift
+    if "$@" >"$log" 2>&1; then
+        passed=$((passed + 1))
+        printf '%-40s %s\n' "check $name" "$(tail -n 1 "$log")"
+    else
+        failed=$((failed + 1))
+        printf '%-40s %s\n' "check $name" "FAILED (log: $log)"
+        head -n 40 "$log"
+    fi
+}
+
 run_native() {
     local exe log rc
     while read -r exe; do
@@ -135,6 +150,7 @@ main() {
     mkdir -p "$logs"
     # shellcheck source=wine-env.sh
     source "$repo/scripts/wine-env.sh"
+    run_check layers bash "$repo/scripts/check-layers.sh"
     run_native
     run_fuzz
     wine_up "$build_root/wine"
