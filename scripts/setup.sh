@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make ninja-build googletest libgtest-dev
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     wine wine64 wine32:i386 libwine:i386
     xvfb xauth imagemagick python3 file

@@ -47,6 +47,16 @@ run_check() {
     fi
 }
 
+# Every tracked C++ file as the tree's .clang-format lays it out.
+check_format() {
+    local files=() file
+    while IFS= read -r -d '' file; do
+        [ -f "$repo/$file" ] && files+=("$file")
+    done < <(git -C "$repo" ls-files -z -- '*.h' '*.cpp')
+    (cd "$repo" && clang-format --dry-run --Werror "${files[@]}") || return
+    echo "format: ${#files[@]} files as .clang-format lays them out"
+}
+
 run_native() {
     local exe log rc
     while read -r exe; do
@@ -151,6 +161,7 @@ main() {
     # shellcheck source=wine-env.sh
     source "$repo/scripts/wine-env.sh"
     run_check layers bash "$repo/scripts/check-layers.sh"
+    run_check format check_format
     run_native
     run_fuzz
     wine_up "$build_root/wine"
