@@ -1,0 +1,10 @@
+#include "app/Startup.h"
+#include "display/vendor/VendorBackends.h"
+
+#include <windows.h>
+
+// The program takes no command line and reads no settings.
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    return runProgram([] { return std::make_unique<VendorBackends>(); });
+}

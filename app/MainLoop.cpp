@@ -1,0 +1,72 @@
+#include "app/MainLoop.h"
+
+#include "main_window/MainWindow.h"
+#include "ui/PendingFailure.h"
+
+#include <windows.h>
+
+namespace {
+
+// Disables the window's owner, if it has one, for as long as this lives
+// and the loop has not ended another way.
+class OwnerLock {
+public:
+    explicit OwnerLock(const UI::Window& window)
+        : owner(window.owner)
+    {
+        if (owner) {
+            EnableWindow(owner->hwnd, FALSE);
+        }
+    }
+    OwnerLock(const OwnerLock&) = delete;
+    OwnerLock& operator=(const OwnerLock&) = delete;
+
+    void release() const
+    {
+        if (owner) {
+            EnableWindow(owner->hwnd, TRUE);
+        }
+    }
+
+private:
+    const UI::Window* owner;
+};
+
+}
+
+int runMainLoop(std::unique_ptr<DisplayList> displays)
+{
+    int exitCode = 0;
+    {
+        MainWindow window(*displays);
+        exitCode = runMessageLoop(window);
+    }
+    displays.reset();
+    return exitCode;
+}
+
+int runMessageLoop(UI::Window& window)
+{
+    window.closed = false;
+    const OwnerLock ownerLock(window);
+    MSG message{};
+    for (;;) {
+        const BOOL retrieved = GetMessageW(&message, nullptr, 0, 0);
+        if (retrieved == -1) {
+            return -1;
+        }
+        if (retrieved == 0) {
+            return static_cast<int>(message.wParam);
+        }
+        // Tab and the arrow keys move among the controls.
+        if (!IsDialogMessageW(window.hwnd, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        UI::raisePendingFailure();
+        if (window.closed) {
+            ownerLock.release();
+            return window.result;
+        }
+    }
+}

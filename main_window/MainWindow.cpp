@@ -1,0 +1,240 @@
+#include "main_window/MainWindow.h"
+
+#include "main_window/ProgramNames.h"
+#include "ui/ControlState.h"
+#include "ui/Font.h"
+#include "ui/ScreenDC.h"
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+// No sizing border and no maximise box: the user cannot resize the window.
+constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD dataViewStyle =
+    WS_TABSTOP | ES_WANTRETURN | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
+// One line of the dump: 16 bytes of two digits each and 15 spaces.
+constexpr int dumpColumns = 47;
+constexpr int dumpLines = 16;
+// The selection field is this much lower than a control, so that with its
+// frame it is exactly as tall as the buttons.
+constexpr int selectionFieldInset = 6;
+constexpr wchar_t immersiveColorSet[] = L"ImmersiveColorSet";
+
+// Width of text in a font on the screen; 0 when it cannot be measured.
+int textWidth(const UI::Font& font, const std::wstring& text)
+{
+    UI::ScreenDC screen;
+    const HGDIOBJ previous = SelectObject(screen.handle(), font.handle());
+    if (!previous || previous == HGDI_ERROR) {
+        return 0;
+    }
+    SIZE extent{};
+    if (!GetTextExtentPoint32W(screen.handle(), text.c_str(), static_cast<int>(text.size()), &extent)) {
+        return 0;
+    }
+    return static_cast<int>(extent.cx);
+}
+
+struct RowWidths {
+    int first = 0;
+    int second = 0;
+    int third = 0;
+};
+
+// Three buttons side by side, gaps included, exactly rowWidth wide; each
+// caption gets the same side padding, negative when the captions are wider
+// than the row. The rounding remainder goes to the button named by
+// remainderFirst (the first) or else the third.
+RowWidths buttonRow(const UI::Font& font, const UI::Controls::Button& first, const UI::Controls::Button& second,
+                    const UI::Controls::Button& third, int rowWidth, int gap, bool remainderFirst)
+{
+    const int w1 = textWidth(font, first.text());
+    const int w2 = textWidth(font, second.text());
+    const int w3 = textWidth(font, third.text());
+    const int padding = (rowWidth - 2 * gap - w1 - w2 - w3) / 6;
+    RowWidths row;
+    if (remainderFirst) {
+        row.third = w3 + 2 * padding;
+        row.second = w2 + 2 * padding;
+        row.first = rowWidth - 2 * gap - row.third - row.second;
+    } else {
+        row.first = w1 + 2 * padding;
+        row.second = w2 + 2 * padding;
+        row.third = rowWidth - 2 * gap - row.first - row.second;
+    }
+    return row;
+}
+
+}
+
+MainWindow::MainWindow(const DisplayList& list)
+    : Window(ProgramNames::windowClassName, ProgramNames::windowTitle, windowStyle, 0)
+    , displayLabel(*this, L"Display:")
+    , displaySelector(*this)
+    , dataGroup(*this, L" Data ")
+    , readEdidButton(*this, L"Read EDID")
+    , readDisplayIdButton(*this, L"Read DisplayID")
+    , saveFileButton(*this, L"Save file...")
+    , dataView(*this, L"", dataViewStyle)
+    , loadFileButton(*this, L"Load file...")
+    , writeEdidButton(*this, L"Write EDID")
+    , writeDisplayIdButton(*this, L"Write DisplayID")
+    , closeButton(*this, L"Close")
+    , displays(std::make_unique<DisplayList>(list))
+    , data(std::make_unique<DisplayData>())
+{
+    registerMessageHandlers();
+    registerCommandHandlers();
+    applyTheme();
+    initializeView();
+    layout(true);
+    centerOnWorkArea();
+    ShowWindow(hwnd, SW_SHOW);
+}
+
+void MainWindow::registerMessageHandlers()
+{
+    messageHandlers[WM_SIZE] = UI::messageHandler(this, &MainWindow::onSize);
+    messageHandlers[WM_CLOSE] = UI::messageHandler(this, &MainWindow::onCloseRequest);
+    messageHandlers[WM_SYSCOLORCHANGE] = UI::messageHandler(this, &MainWindow::onColorsChanged);
+    messageHandlers[WM_SETTINGCHANGE] = UI::messageHandler(this, &MainWindow::onSettingChange);
+    messageHandlers[WM_DPICHANGED] = UI::messageHandler(this, &MainWindow::onDpiChanged);
+    messageHandlers[WM_THEMECHANGED] = UI::messageHandler(this, &MainWindow::onColorsChanged);
+}
+
+void MainWindow::registerCommandHandlers()
+{
+    displaySelector.setNotificationHandler(CBN_SELCHANGE, UI::commandHandler(this, &MainWindow::onDisplaySelected));
+    readEdidButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onReadEdid));
+    readDisplayIdButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onReadDisplayId));
+    saveFileButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onSaveFile));
+    loadFileButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onLoadFile));
+    writeEdidButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteEdid));
+    writeDisplayIdButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteDisplayId));
+    closeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onClose));
+    commandHandlers[IDOK] = UI::commandHandler(this, &MainWindow::onDefaultCommand);
+    commandHandlers[IDCANCEL] = UI::commandHandler(this, &MainWindow::onClose);
+}
+
+LRESULT MainWindow::onSize(WPARAM, LPARAM)
+{
+    layout(false);
+    return 0;
+}
+
+LRESULT MainWindow::onCloseRequest(WPARAM, LPARAM)
+{
+    // The default processing would destroy the native window; the message
+    // loop ends on the flag and destroys this object instead.
+    onClose();
+    return 0;
+}
+
+LRESULT MainWindow::onColorsChanged(WPARAM, LPARAM)
+{
+    applyTheme();
+    return 0;
+}
+
+LRESULT MainWindow::onSettingChange(WPARAM, LPARAM lParam)
+{
+    const auto* setting = reinterpret_cast<const wchar_t*>(lParam);
+    if (setting && std::wcscmp(setting, immersiveColorSet) == 0) {
+        applyTheme();
+    }
+    return 0;
+}
+
+LRESULT MainWindow::onDpiChanged(WPARAM, LPARAM)
+{
+    // The base's observer has read the new DPI already. The suggested
+    // rectangle is not used, so the window keeps its top-left corner.
+    applyTheme();
+    layout(true);
+    return 0;
+}
+
+void MainWindow::onClose()
+{
+    closed = true;
+    result = 0;
+}
+
+void MainWindow::onDefaultCommand() {}
+
+bool MainWindow::layout(bool resizeWindow)
+{
+    const UI::Theme metrics = theme;
+    const int m = metrics.margin;
+    const int s = metrics.spacing;
+    const int p = metrics.padding;
+    const int ch = metrics.controlHeight;
+    const int g = metrics.gap;
+    const int b = metrics.groupBox.borderWidth[UI::ControlState::Normal];
+
+    const UI::Font uiFont(metrics.fontFace, metrics.fontHeight);
+    const UI::Font dataFont(L"Consolas", metrics.fontHeight);
+
+    const int dataWidth = dumpColumns * textWidth(dataFont, L"0") + 2 * p;
+    const int dataHeight = dumpLines * static_cast<int>(dataFont.metrics().tmHeight) + 2 * p;
+    const RowWidths upper = buttonRow(uiFont, readEdidButton, readDisplayIdButton, saveFileButton, dataWidth, g, false);
+    const RowWidths lower =
+        buttonRow(uiFont, loadFileButton, writeEdidButton, writeDisplayIdButton, dataWidth, g, true);
+
+    setIcon(L"ICON");
+
+    displayLabel.setFont(uiFont);
+    displayLabel.move(m, m);
+    displayLabel.resize(textWidth(uiFont, displayLabel.text()), ch);
+
+    displaySelector.setFont(uiFont);
+    displaySelector.move(displayLabel.right() + s, displayLabel.y());
+    // The window height of a drop-down list is the room its list may open
+    // into: down to the bottom margin of the client area.
+    const int selectorWidth = clientWidth - displaySelector.x() - m;
+    if (SendMessageW(displaySelector.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), ch - selectionFieldInset)
+        != CB_ERR) {
+        displaySelector.resize(selectorWidth, clientHeight - m - displaySelector.y());
+    }
+
+    dataGroup.setFont(uiFont);
+    dataGroup.move(displayLabel.x(), displaySelector.y() + ch + 2 * m);
+
+    readEdidButton.setFont(uiFont);
+    readEdidButton.move(dataGroup.x() + b + m, dataGroup.y() + b + 2 * m);
+    readEdidButton.resize(upper.first, ch);
+    readDisplayIdButton.setFont(uiFont);
+    readDisplayIdButton.move(readEdidButton.right() + g, readEdidButton.y());
+    readDisplayIdButton.resize(upper.second, ch);
+    saveFileButton.setFont(uiFont);
+    saveFileButton.move(readDisplayIdButton.right() + g, readDisplayIdButton.y());
+    saveFileButton.resize(upper.third, ch);
+
+    dataView.setFont(dataFont);
+    dataView.move(readEdidButton.x(), readEdidButton.bottom() + m);
+    dataView.resize(dataWidth, dataHeight);
+
+    loadFileButton.setFont(uiFont);
+    loadFileButton.move(dataView.x(), dataView.bottom() + m);
+    loadFileButton.resize(lower.first, ch);
+    writeEdidButton.setFont(uiFont);
+    writeEdidButton.move(loadFileButton.right() + g, loadFileButton.y());
+    writeEdidButton.resize(lower.second, ch);
+    writeDisplayIdButton.setFont(uiFont);
+    writeDisplayIdButton.move(writeEdidButton.right() + g, writeEdidButton.y());
+    writeDisplayIdButton.resize(lower.third, ch);
+
+    dataGroup.resizeTo(writeDisplayIdButton.right() + b + m, writeDisplayIdButton.bottom() + b + m);
+
+    closeButton.setFont(uiFont);
+    closeButton.move(dataGroup.right() - metrics.buttonWidth, dataGroup.bottom() + m);
+    closeButton.resize(metrics.buttonWidth, metrics.buttonHeight);
+
+    if (resizeWindow) {
+        // Causes WM_SIZE, whose layout gives the selector its final size.
+        setClientSize(closeButton.right() + m, closeButton.bottom() + m);
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "data/DisplayDataPtr.h"
+#include "display/DisplayImpl.h"
+#include "display/DisplayList.h"
+#include "display/DisplayPtr.h"
+#include "ui/Window.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/GroupBox.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/TextBox.h"
+
+#include <cstdint>
+#include <memory>
+
+// The program's one window: a display selector, a hexadecimal data view and
+// the command buttons, laid out from the theme's metrics and measured text
+// so that it scales with the DPI and fits its captions exactly. The window
+// cannot be resized by the user. Its operations are spread over one source
+// file for construction and layout, one for the view and one per command
+// group.
+class MainWindow : public UI::Window {
+public:
+    // Copies the list, builds and lays out the controls, selects the first
+    // display and shows itself centred on the work area. Raises what the
+    // toolkit raises ("CreateWindowExW failed." and the like).
+    explicit MainWindow(const DisplayList& list);
+
+    // Sizes and places every control; resizeWindow also fits the window
+    // around them, keeping its top-left corner.
+    bool layout(bool resizeWindow);
+    // Hands the theme the system asks for to the window and every control.
+    bool applyTheme();
+    // The starting state: every display listed, "No data", the data
+    // buttons disabled, the first display selected.
+    bool initializeView();
+    // Rebuilds the selector's lines from the list, keeping the selection.
+    bool fillDisplaySelector();
+    // Writes data into the view as a hexadecimal dump, 16 bytes a line.
+    bool showData();
+
+    // Declaration order is construction order: it is the creation order of
+    // the native controls and so their Tab order.
+    UI::Controls::Label displayLabel;
+    UI::Controls::ComboBox displaySelector;
+    UI::Controls::GroupBox dataGroup;
+    UI::Controls::Button readEdidButton;
+    UI::Controls::Button readDisplayIdButton;
+    UI::Controls::Button saveFileButton;
+    UI::Controls::TextBox dataView;
+    UI::Controls::Button loadFileButton;
+    UI::Controls::Button writeEdidButton;
+    UI::Controls::Button writeDisplayIdButton;
+    UI::Controls::Button closeButton;
+    // The window's own copy of the shell's list; never empty.
+    std::unique_ptr<DisplayList> displays;
+    // As the selector reports it; -1 for none.
+    std::int32_t selectedIndex = -1;
+    // A clone of the selected display, which the commands work on.
+    DisplayPtr selectedDisplay;
+    // Never empty.
+    DisplayDataPtr data;
+
+private:
+    void registerMessageHandlers();
+    void registerCommandHandlers();
+
+    LRESULT onSize(WPARAM wParam, LPARAM lParam);
+    LRESULT onCloseRequest(WPARAM wParam, LPARAM lParam);
+    LRESULT onColorsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT onSettingChange(WPARAM wParam, LPARAM lParam);
+    LRESULT onDpiChanged(WPARAM wParam, LPARAM lParam);
+
+    void onDisplaySelected();
+    void onReadEdid();
+    void onReadDisplayId();
+    void onSaveFile();
+    void onLoadFile();
+    void onWriteEdid();
+    void onWriteDisplayId();
+    void onClose();
+    // Enter with no button focused.
+    void onDefaultCommand();
+};

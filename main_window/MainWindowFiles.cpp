@@ -1,0 +1,5 @@
+#include "main_window/MainWindow.h"
+
+void MainWindow::onSaveFile() {}
+
+void MainWindow::onLoadFile() {}

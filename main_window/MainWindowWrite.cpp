@@ -1,0 +1,5 @@
+#include "main_window/MainWindow.h"
+
+void MainWindow::onWriteEdid() {}
+
+void MainWindow::onWriteDisplayId() {}

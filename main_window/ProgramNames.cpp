@@ -1,0 +1,9 @@
+#include "main_window/ProgramNames.h"
+
+namespace ProgramNames {
+
+const std::wstring windowClassName = L"MainWindow";
+const std::wstring windowTitle = L"Oskal Beta 2 by Quillon";
+const std::wstring defaultFileExtension = L"bin";
+
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The process-wide names. They live beside the main window, their first
+// user, because nothing below the program may reach up into app/.
+namespace ProgramNames {
+
+extern const std::wstring windowClassName;
+extern const std::wstring windowTitle;
+// What the file dialogs append to a name typed without an extension.
+extern const std::wstring defaultFileExtension;
+
+}
