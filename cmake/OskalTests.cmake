@@ -1,5 +1,6 @@
-# GoogleTest for every build, and the list of test executables that the
-# test runner executes (natively, or under Wine for the Windows builds).
+# GoogleTest for every build with OSKAL_TESTS, and the list of test
+# executables that the test runner executes (natively, or under Wine for the
+# Windows builds).
 
 if(CMAKE_CROSSCOMPILING)
     # Debian ships GoogleTest's source; build it with the cross compiler.
@@ -25,8 +26,9 @@ function(oskal_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main GTest::gmock)
-    # Blobs under tests/data; Wine sees the Unix tree as drive Z:.
-    if(CMAKE_CROSSCOMPILING)
+    # Blobs under tests/data. Cross-compiled on a Unix host, the tests run
+    # under Wine there, which sees the Unix tree as drive Z:.
+    if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
         set(data_dir "Z:${PROJECT_SOURCE_DIR}/tests/data")
     else()
         set(data_dir "${PROJECT_SOURCE_DIR}/tests/data")

@@ -57,6 +57,18 @@ check_format() {
     echo "format: ${#files[@]} files as .clang-format lays them out"
 }
 
+# The committed icon is make_icon.py's drawing, not an older one: the build
+# takes the committed file, so that building needs no Python.
+check_icon() {
+    local drawn=$logs/Oskal.ico
+    python3 "$repo/resources/make_icon.py" "$drawn" || return
+    if ! cmp -s "$drawn" "$repo/resources/Oskal.ico"; then
+        echo "icon: resources/Oskal.ico is not make_icon.py's output; run: python3 resources/make_icon.py resources/Oskal.ico"
+        return 1
+    fi
+    echo "icon: resources/Oskal.ico is make_icon.py's output"
+}
+
 run_native() {
     local exe log rc
     while read -r exe; do
@@ -162,6 +174,7 @@ main() {
     source "$repo/scripts/wine-env.sh"
     run_check layers bash "$repo/scripts/check-layers.sh"
     run_check format check_format
+    run_check icon check_icon
     run_native
     run_fuzz
     wine_up "$build_root/wine"
