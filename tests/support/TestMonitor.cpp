@@ -1,6 +1,7 @@
 #include "support/TestMonitor.h"
 
 #include <span>
+#include <utility>
 
 TestMonitor::TestMonitor()
     : devices{{0xA0, TestEeprom()}, {0xA4, TestEeprom()}}
@@ -20,7 +21,7 @@ bool TestMonitor::write(const std::vector<std::uint8_t>& packet)
     if (acknowledged) {
         device->second.write(std::span(packet).subspan(1));
     }
-    log.push_back(BusEvent::write(packet, acknowledged));
+    record(BusEvent::write(packet, acknowledged));
     return acknowledged;
 }
 
@@ -33,11 +34,19 @@ bool TestMonitor::read(std::uint8_t address, std::vector<std::uint8_t>& out, int
     if (acknowledged) {
         out = device->second.read(length);
     }
-    log.push_back(BusEvent::read(address, length, acknowledged));
+    record(BusEvent::read(address, length, acknowledged));
     return acknowledged;
 }
 
 void TestMonitor::wait(std::chrono::milliseconds duration)
 {
-    log.push_back(BusEvent::wait(duration));
+    record(BusEvent::wait(duration));
+}
+
+void TestMonitor::record(BusEvent event)
+{
+    log.push_back(std::move(event));
+    if (onEvent) {
+        onEvent(log.back());
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     std::set<int> refusedWrites;
     std::set<int> refusedReads;
     std::vector<BusEvent> log;
+    // When set, sees each event as it is logged, while the transfer's caller
+    // is still inside it.
+    std::function<void(const BusEvent&)> onEvent;
 
     TestEeprom& eeprom(std::uint8_t address);
 
@@ -31,6 +35,8 @@ public:
     void wait(std::chrono::milliseconds duration);
 
 private:
+    void record(BusEvent event);
+
     int writes = 0;
     int reads = 0;
 };
