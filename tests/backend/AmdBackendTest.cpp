@@ -1,8 +1,8 @@
 // The AMD back end against the simulated ADL: enumeration with its adapter
 // log, loading, and the DDC transfers.
 
-#include "ScenarioText.h"
-#include "SimulatorFixture.h"
+#include "simulator_support/ScenarioText.h"
+#include "simulator_support/SimulatorFixture.h"
 
 #include "display/amd/AdlLibraryRef.h"
 #include "display/amd/AmdDisplayImpl.h"

@@ -1,7 +1,7 @@
 // Reference counting of the two process-wide vendor libraries: loaded by the
 // first reference, shut down and unloaded by the last release.
 
-#include "SimulatorFixture.h"
+#include "simulator_support/SimulatorFixture.h"
 
 #include "display/amd/AdlLibraryRef.h"
 #include "display/nvidia/NvapiLibraryRef.h"

@@ -1,8 +1,8 @@
 // The NVIDIA back end against the simulated NVAPI: enumeration, loading, and
 // the I2C request records.
 
-#include "ScenarioText.h"
-#include "SimulatorFixture.h"
+#include "simulator_support/ScenarioText.h"
+#include "simulator_support/SimulatorFixture.h"
 
 #include "display/nvidia/NvapiLibraryRef.h"
 #include "display/nvidia/NvidiaDisplayImpl.h"

@@ -1,10 +1,10 @@
 // The display list over both vendor back ends: the libraries it holds, and
 // refresh() over the combinations of libraries, adapters and monitors.
 
-#include "AppDllOverrides.h"
-#include "EnvironmentOverride.h"
-#include "ScenarioText.h"
-#include "SimulatorFixture.h"
+#include "simulator_support/AppDllOverrides.h"
+#include "simulator_support/EnvironmentOverride.h"
+#include "simulator_support/ScenarioText.h"
+#include "simulator_support/SimulatorFixture.h"
 
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"

@@ -2,8 +2,8 @@
 // EEPROM holds afterwards, read by a new list after the libraries were
 // unloaded and loaded again.
 
-#include "ScenarioText.h"
-#include "SimulatorFixture.h"
+#include "simulator_support/ScenarioText.h"
+#include "simulator_support/SimulatorFixture.h"
 
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"

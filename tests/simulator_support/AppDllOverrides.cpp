@@ -1,4 +1,4 @@
-#include "AppDllOverrides.h"
+#include "simulator_support/AppDllOverrides.h"
 
 #include <gtest/gtest.h>
 

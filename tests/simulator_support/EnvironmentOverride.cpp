@@ -1,4 +1,4 @@
-#include "EnvironmentOverride.h"
+#include "simulator_support/EnvironmentOverride.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ScenarioText.h"
+#include "simulator_support/ScenarioText.h"
 
 #include "display/DisplayImpl.h"
 #include "support/TestBlocks.h"

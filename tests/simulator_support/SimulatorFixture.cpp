@@ -1,4 +1,4 @@
-#include "SimulatorFixture.h"
+#include "simulator_support/SimulatorFixture.h"
 
 #include <windows.h>
 
@@ -31,7 +31,8 @@ void SimulatorFixture::SetUp()
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "-" + test->name();
     std::ranges::replace(name, '/', '-');
-    folder = std::filesystem::temp_directory_path() / ("oskal-backend-" + std::to_string(GetCurrentProcessId())) / name;
+    folder =
+        std::filesystem::temp_directory_path() / ("oskal-simulated-" + std::to_string(GetCurrentProcessId())) / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     scenarioFile = folder / "scenario.txt";
