@@ -7,10 +7,16 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${OSKAL_BUILD_DIR:-$repo/build}
 fuzz_seconds=${OSKAL_FUZZ_SECONDS:-45}
 logs=$build_root/test-logs
+wine_dir=$build_root/wine
 
 passed=0
 failed=0
 skipped=0
+# What the clean-up at the end has to undo: the command running in the
+# background, whether Wine was started, the DPI the prefix was last set to.
+child=
+wine_started=
+prefix_dpi=
 
 # Adds a GoogleTest log's counts to the totals; a run that crashed or
 # printed no result counts as one failure.
@@ -69,12 +75,25 @@ check_icon() {
     echo "icon: resources/Oskal.ico is make_icon.py's output"
 }
 
+# Runs a command from the logs folder in the background and waits for it, so
+# that an interrupt reaches the runner's trap at once: timeout puts its
+# command in a process group of its own, which a Ctrl+C does not reach.
+run_in_logs() {
+    local rc
+    (cd "$logs" && exec "$@") &
+    child=$!
+    wait "$child"
+    rc=$?
+    child=
+    return "$rc"
+}
+
 run_native() {
     local exe log rc
     while read -r exe; do
         [ -n "$exe" ] || continue
         log=$logs/native-$(basename "$exe").log
-        (cd "$logs" && timeout 900 "$exe" >"$log" 2>&1)
+        run_in_logs timeout 900 "$exe" >"$log" 2>&1
         rc=$?
         record "native $(basename "$exe")" "$log" "$rc"
     done <"$build_root/native/test-executables.txt"
@@ -91,8 +110,8 @@ run_fuzz() {
         # Seeds: the test blobs and the fuzzer's own few; the blobs' folder also
         # holds its README and generator, so the length limit is named rather
         # than guessed from the largest seed.
-        (cd "$logs" && "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -max_len=4096 \
-            "$corpus" "$repo/tests/data" "$repo/tests/fuzz/corpus" >"$log" 2>&1)
+        run_in_logs "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 -max_len=4096 \
+            "$corpus" "$repo/tests/data" "$repo/tests/fuzz/corpus" >"$log" 2>&1
         rc=$?
         if [ "$rc" -eq 0 ]; then
             passed=$((passed + 1))
@@ -151,19 +170,38 @@ run_windows_suite() {
 }
 
 run_under_wine() {
-    (cd "$logs" && timeout 900 bash -c 'source "$0"; wine_run "$@"' \
-        "$repo/scripts/wine-env.sh" "$@")
+    run_in_logs timeout 900 bash -c 'source "$0"; wine_run "$@"' "$repo/scripts/wine-env.sh" "$@"
 }
 
 # The owner-drawn controls once more with the whole system at 144 dpi, so
 # that their scaled metrics, fonts and pictures are checked too.
 run_controls_at_144dpi() {
-    wine_set_dpi 144
+    set_prefix_dpi 144
     run_windows_suite win64-144dpi "$build_root/win64/tests/controls/oskal_controls_tests.exe" 1
-    wine_set_dpi 96
+    set_prefix_dpi 96
+}
+
+set_prefix_dpi() {
+    prefix_dpi=$1
+    wine_set_dpi "$1"
+}
+
+# Whatever ends the run, an interrupt included: the command running is
+# stopped, the prefix is back at 96 dpi for the next run's suites, and the
+# screen and the server this run started are gone.
+clean_up() {
+    [ -z "$child" ] || kill -TERM "$child" 2>/dev/null
+    if [ -n "$prefix_dpi" ] && [ "$prefix_dpi" != 96 ]; then
+        wine_set_dpi 96
+    fi
+    [ -z "$wine_started" ] || wine_down "$wine_dir"
+    child= prefix_dpi= wine_started=
 }
 
 main() {
+    trap clean_up EXIT
+    trap 'echo "test: interrupted" >&2; exit 130' INT
+    trap 'echo "test: terminated" >&2; exit 143' TERM
     OSKAL_BUILD_DIR=$build_root bash "$repo/scripts/build.sh" native fuzz win64 win32 || {
         echo "0 passed, 1 failed"
         exit 1
@@ -177,13 +215,16 @@ main() {
     run_check icon check_icon
     run_native
     run_fuzz
-    wine_up "$build_root/wine"
+    wine_started=yes
+    wine_up "$wine_dir"
+    # A run killed outright may have left the prefix at another DPI.
+    set_prefix_dpi 96
     wine_install_simulators "$build_root/win64"
     wine_install_simulators "$build_root/win32"
     run_windows win64
     run_controls_at_144dpi
     run_windows win32
-    wine_down "$build_root/wine"
+    clean_up
     echo
     if [ "$skipped" -gt 0 ]; then
         echo "$passed passed, $failed failed, $skipped skipped"

@@ -110,7 +110,10 @@ wine_run() {
 
 wine_down() {
     local dir=$1
-    wineserver -k 2>/dev/null || true
+    # Without WINEPREFIX, this would stop the server of ~/.wine instead.
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k 2>/dev/null || true
+    fi
     if [ -f "$dir/xvfb.pid" ]; then
         kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
         rm -f "$dir/xvfb.pid" "$dir/xvfb.display"
