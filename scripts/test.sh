@@ -19,19 +19,27 @@ wine_started=
 prefix_dpi=
 
 # Adds a GoogleTest log's counts to the totals; a run that crashed or
-# printed no result counts as one failure.
+# printed no result counts as one failure. A test that skipped itself says
+# why in the log.
 record() {
-    local name=$1 log=$2 rc=$3 ok bad
+    local name=$1 log=$2 rc=$3 ok bad skip
     ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
     bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log" | tail -n 1)
+    skip=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log" | tail -n 1)
     ok=${ok:-0}
     bad=${bad:-0}
+    skip=${skip:-0}
     if [ "$rc" -ne 0 ] && [ "$bad" -eq 0 ]; then
         bad=1
     fi
     passed=$((passed + ok))
     failed=$((failed + bad))
-    printf '%-40s %4d passed, %d failed\n' "$name" "$ok" "$bad"
+    skipped=$((skipped + skip))
+    if [ "$skip" -gt 0 ]; then
+        printf '%-40s %4d passed, %d failed, %d skipped\n' "$name" "$ok" "$bad" "$skip"
+    else
+        printf '%-40s %4d passed, %d failed\n' "$name" "$ok" "$bad"
+    fi
     if [ "$bad" -ne 0 ]; then
         grep -E '^\[  FAILED  \]|Failure|ERROR|Sanitizer' "$log" | head -n 40
         echo "  (log: $log)"
@@ -126,7 +134,6 @@ run_fuzz() {
 
 run_windows() {
     local kind=$1 exe attempts=1
-    local -a args=()
     if [ "$kind" = win32 ] && ! wine_has_32bit; then
         local count
         count=$(grep -c . "$build_root/$kind/test-executables.txt")
@@ -136,18 +143,17 @@ run_windows() {
     fi
     if [ "$kind" = win32 ] && wine_32bit_emulated; then
         # qemu's user-mode emulator now and then kills 32-bit Wine without a
-        # word, at any test or after the verdict, and hangs or crashes in the
-        # 4 GiB truncate more often than not; neither happens on a real
-        # 32-bit kernel nor in the 64-bit runs. A crash of the program's own
-        # comes back on every attempt.
-        local untrusted=FileTest.HugeSparseFileLoadsQuickly
+        # word, at any test or after the verdict; that happens neither on a
+        # real 32-bit kernel nor in the 64-bit runs. A crash of the program's
+        # own comes back on every attempt. The tests that the emulator cannot
+        # be trusted with skip themselves when told.
+        local -x OSKAL_EMULATED=1
         attempts=3
-        args=(--gtest_filter=-$untrusted)
-        echo "$kind: 32-bit processes run under qemu here; up to $attempts attempts a suite, without $untrusted"
+        echo "$kind: 32-bit processes run under qemu here (OSKAL_EMULATED=1); up to $attempts attempts a suite"
     fi
     while read -r exe; do
         [ -n "$exe" ] || continue
-        run_windows_suite "$kind" "$exe" "$attempts" "${args[@]}"
+        run_windows_suite "$kind" "$exe" "$attempts"
     done <"$build_root/$kind/test-executables.txt"
 }
 
