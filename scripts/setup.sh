@@ -9,6 +9,7 @@ packages=(
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
     wine wine64 wine32:i386 libwine:i386
     xvfb xauth imagemagick python3 file
+    fonts-dejavu-core
 )
 
 need_root() {

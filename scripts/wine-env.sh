@@ -2,6 +2,7 @@
 # build tree's own (never ~/.wine), a private Xvfb screen, and one
 # wineserver kept alive across the many short runs.
 #   wine_up DIR      prefix in DIR/wineprefix, screen, server; exports the environment
+#   wine_prefix DIR  the same without the screen, for the caller's own DISPLAY
 #   wine_run LOG EXE [ARGS...]   runs EXE with stdin from /dev/null, output to LOG
 #   wine_down        stops the server and the screen
 #   wine_install_simulators BUILD   puts BUILD's simulated vendor libraries in the prefix
@@ -9,12 +10,22 @@
 wine_up() {
     local dir=$1
     mkdir -p "$dir"
+    wine_start_screen "$dir"
+    wine_prefix "$dir"
+}
+
+wine_prefix() {
+    local dir=$1
+    mkdir -p "$dir"
     export WINEPREFIX=$dir/wineprefix WINEARCH=win64 WINEDEBUG=-all
     # Wine's own loaders live here on Debian; they are not on PATH.
     export PATH=$PATH:/usr/lib/wine
-    wine_start_screen "$dir"
     if [ ! -f "$WINEPREFIX/.oskal-ready" ]; then
         wine_create_prefix "$dir"
+    fi
+    # Its own marker, so that prefixes made before it get it too.
+    if [ ! -f "$WINEPREFIX/.oskal-fonts" ]; then
+        wine_replace_fonts "$dir"
     fi
     wineserver -p
 }
@@ -60,6 +71,17 @@ wine_create_prefix() {
     wine64 reg delete 'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f </dev/null >>"$dir/wineboot.log" 2>&1
     wineserver -w
     touch "$WINEPREFIX/.oskal-ready"
+}
+
+# Wine has neither Consolas, the data view's font, nor Segoe UI, and would
+# fall back to whatever it finds, not always a monospaced face, breaking the
+# data view's columns. Free faces of the same kind stand in for them, so that
+# the screen shows what Windows shows.
+wine_replace_fonts() {
+    local dir=$1 key='HKCU\Software\Wine\Fonts\Replacements'
+    wine64 reg add "$key" /v Consolas /d 'DejaVu Sans Mono' /f </dev/null >>"$dir/wineboot.log" 2>&1
+    wine64 reg add "$key" /v 'Segoe UI' /d 'DejaVu Sans' /f </dev/null >>"$dir/wineboot.log" 2>&1
+    touch "$WINEPREFIX/.oskal-fonts"
 }
 
 # True when this machine can run 32-bit processes, which 32-bit Wine needs;
