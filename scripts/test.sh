@@ -6,6 +6,12 @@ set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${OSKAL_BUILD_DIR:-$repo/build}
 fuzz_seconds=${OSKAL_FUZZ_SECONDS:-45}
+# A suite still running after this long hangs.
+suite_seconds=900
+# The owner-drawn controls are checked once more at this system DPI.
+large_dpi=144
+# Attempts a suite gets where qemu runs the 32-bit processes.
+emulated_attempts=3
 logs=$build_root/test-logs
 wine_dir=$build_root/wine
 
@@ -101,7 +107,7 @@ run_native() {
     while read -r exe; do
         [ -n "$exe" ] || continue
         log=$logs/native-$(basename "$exe").log
-        run_in_logs timeout 900 "$exe" >"$log" 2>&1
+        run_in_logs timeout "$suite_seconds" "$exe" >"$log" 2>&1
         rc=$?
         record "native $(basename "$exe")" "$log" "$rc"
     done <"$build_root/native/test-executables.txt"
@@ -148,7 +154,7 @@ run_windows() {
         # own comes back on every attempt. The tests that the emulator cannot
         # be trusted with skip themselves when told.
         local -x OSKAL_EMULATED=1
-        attempts=3
+        attempts=$emulated_attempts
         echo "$kind: 32-bit processes run under qemu here (OSKAL_EMULATED=1); up to $attempts attempts a suite"
     fi
     while read -r exe; do
@@ -176,15 +182,15 @@ run_windows_suite() {
 }
 
 run_under_wine() {
-    run_in_logs timeout 900 bash -c 'source "$0"; wine_run "$@"' "$repo/scripts/wine-env.sh" "$@"
+    run_in_logs timeout "$suite_seconds" bash -c 'source "$0"; wine_run "$@"' "$repo/scripts/wine-env.sh" "$@"
 }
 
-# The owner-drawn controls once more with the whole system at 144 dpi, so
-# that their scaled metrics, fonts and pictures are checked too.
-run_controls_at_144dpi() {
-    set_prefix_dpi 144
-    run_windows_suite win64-144dpi "$build_root/win64/tests/controls/oskal_controls_tests.exe" 1
-    set_prefix_dpi 96
+# The owner-drawn controls once more with the whole system at a large DPI,
+# so that their scaled metrics, fonts and pictures are checked too.
+run_controls_at_large_dpi() {
+    set_prefix_dpi "$large_dpi"
+    run_windows_suite "win64-${large_dpi}dpi" "$build_root/win64/tests/controls/oskal_controls_tests.exe" 1
+    set_prefix_dpi "$wine_default_dpi"
 }
 
 set_prefix_dpi() {
@@ -193,12 +199,12 @@ set_prefix_dpi() {
 }
 
 # Whatever ends the run, an interrupt included: the command running is
-# stopped, the prefix is back at 96 dpi for the next run's suites, and the
-# screen and the server this run started are gone.
+# stopped, the prefix is back at the default DPI for the next run's suites,
+# and the screen and the server this run started are gone.
 clean_up() {
     [ -z "$child" ] || kill -TERM "$child" 2>/dev/null
-    if [ -n "$prefix_dpi" ] && [ "$prefix_dpi" != 96 ]; then
-        wine_set_dpi 96
+    if [ -n "$prefix_dpi" ] && [ "$prefix_dpi" != "$wine_default_dpi" ]; then
+        wine_set_dpi "$wine_default_dpi"
     fi
     [ -z "$wine_started" ] || wine_down "$wine_dir"
     child= prefix_dpi= wine_started=
@@ -224,11 +230,11 @@ main() {
     wine_started=yes
     wine_up "$wine_dir"
     # A run killed outright may have left the prefix at another DPI.
-    set_prefix_dpi 96
+    set_prefix_dpi "$wine_default_dpi"
     wine_install_simulators "$build_root/win64"
     wine_install_simulators "$build_root/win32"
     run_windows win64
-    run_controls_at_144dpi
+    run_controls_at_large_dpi
     run_windows win32
     clean_up
     echo

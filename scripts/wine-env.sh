@@ -7,6 +7,11 @@
 #   wine_down        stops the server and the screen
 #   wine_install_simulators BUILD   puts BUILD's simulated vendor libraries in the prefix
 
+# The private screen, and Wine's virtual desktop that fills it.
+wine_desktop_size=1280x1024
+# Windows' default system DPI, which the tests expect unless they set another.
+wine_default_dpi=96
+
 wine_up() {
     local dir=$1
     mkdir -p "$dir"
@@ -38,7 +43,7 @@ wine_start_screen() {
     fi
     for n in $(seq 90 150); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -dpi 96 >"$dir/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${wine_desktop_size}x24" -nolisten tcp -dpi "$wine_default_dpi" >"$dir/xvfb.log" 2>&1 &
         echo $! >"$dir/xvfb.pid"
         for _ in $(seq 50); do
             [ -e "/tmp/.X11-unix/X$n" ] && break
@@ -63,7 +68,7 @@ wine_create_prefix() {
     # A virtual desktop stands in for the window manager there is none of;
     # without one Wine stalls for seconds whenever a modal window closes.
     wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >>"$dir/wineboot.log" 2>&1
-    wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f </dev/null >>"$dir/wineboot.log" 2>&1
+    wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$wine_desktop_size" /f </dev/null >>"$dir/wineboot.log" 2>&1
     # The program is made for Windows 10; Wine would otherwise report Windows 7.
     wine64 winecfg -v win10 </dev/null >>"$dir/wineboot.log" 2>&1
     # A crashing test should end, not wait in winedbg until the runner's timeout.
