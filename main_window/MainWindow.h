@@ -12,7 +12,9 @@
 #include "ui/controls/TextBox.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 // The program's one window: a display selector, a hexadecimal data view and
 // the command buttons, laid out from the theme's metrics and measured text
@@ -40,6 +42,13 @@ public:
     // Writes data into the view as a hexadecimal dump, 16 bytes a line.
     bool showData();
 
+    // Offer, one question at a time, the repairs that data needs, and make
+    // those the user agrees to; every question carries the caller's caption.
+    // checkEdid needs data that are an EDID, checkDisplayId data that are a
+    // DisplayID.
+    void checkEdid(const std::wstring& caption);
+    void checkDisplayId(const std::wstring& caption);
+
     // Declaration order is construction order: it is the creation order of
     // the native controls and so their Tab order.
     UI::Controls::Label displayLabel;
@@ -66,6 +75,16 @@ private:
     void registerMessageHandlers();
     void registerCommandHandlers();
 
+    // A message box owned by this window; flags as MessageBoxW takes them.
+    // Returns the button chosen (IDOK, IDYES, ...).
+    int showMessage(const std::wstring& text, const std::wstring& caption, UINT flags);
+    // A question with Yes and No and the warning icon; true only for Yes.
+    bool ask(const std::wstring& text, const std::wstring& caption);
+    // Runs the steps of a command. The failure message they raise ends the
+    // command in an error box with the command's caption; what the steps
+    // did before it stays done.
+    void runCommand(const std::wstring& caption, const std::function<void()>& steps);
+
     LRESULT onSize(WPARAM wParam, LPARAM lParam);
     LRESULT onCloseRequest(WPARAM wParam, LPARAM lParam);
     LRESULT onColorsChanged(WPARAM wParam, LPARAM lParam);
@@ -75,6 +94,10 @@ private:
     void onDisplaySelected();
     void onReadEdid();
     void onReadDisplayId();
+    // The steps both Read commands share: the block behind address becomes
+    // data and the selected display's cache, is shown, unlocks the data
+    // buttons, and draws a warning when it declares more than was read.
+    void readSelectedDisplay(std::uint8_t address, DisplayDataPtr& cache, const std::wstring& caption);
     void onSaveFile();
     void onLoadFile();
     void onWriteEdid();
