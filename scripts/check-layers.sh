@@ -75,7 +75,7 @@ while IFS= read -r file; do
     layer_of "$file"
     from=$layer
     [ "$from" = tests ] && continue
-    if [ "$from" = unknown ]; then
+    if [ -z "$from" ] || [ "$from" = unknown ]; then
         echo "$file: no layer rule covers $(dirname "$file")/; add one to scripts/check-layers.sh"
         violations=$((violations + 1))
         continue
