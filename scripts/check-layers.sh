@@ -97,7 +97,7 @@ while IFS= read -r file; do
 done < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.hpp' '*.c' '*.cpp' '*.rc')
 
 if [ "$violations" -ne 0 ]; then
-    echo "layers: $violations forbidden include(s) in $checked files"
+    echo "layers: $violations violation(s) of the layer rules in $checked files"
     exit 1
 fi
 echo "layers: $checked files, no forbidden include"
