@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// Where the backups of monitor blocks go: Oskal\Backups in the current
+// user's local application data folder, which stays on this machine and
+// is the user's own, whatever roams with the profile.
+class BackupFolder {
+public:
+    // The folder's full path (it may not exist yet); false, with folder
+    // untouched, when the system cannot name the local application data folder.
+    static bool locate(std::wstring& folder);
+};
