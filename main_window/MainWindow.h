@@ -70,8 +70,17 @@ public:
     DisplayPtr selectedDisplay;
     // Never empty.
     DisplayDataPtr data;
+    // Where a write saves the monitor's block before changing it: the
+    // user's backup folder, or one a test chooses. Empty when the system
+    // names none; nothing is written then.
+    std::wstring backupFolder = userBackupFolder();
 
 private:
+    // What tells the two write commands apart.
+    struct WriteTarget;
+
+    static std::wstring userBackupFolder();
+
     void registerMessageHandlers();
     void registerCommandHandlers();
 
@@ -105,4 +114,13 @@ private:
     void onClose();
     // Enter with no button focused.
     void onDefaultCommand();
+
+    // The steps both write commands share, up to the write and its
+    // verification; true when the monitor now holds data.
+    bool writeSelectedDisplay(const WriteTarget& target);
+    bool confirmWrite(const std::wstring& warning, const std::wstring& caption);
+    void showWriteFailure(const wchar_t* failure, const std::wstring& backupPath, const std::wstring& caption);
+    // Puts the selected display, with the EDID it now holds, back into the
+    // list, and the names of the new data into the selector.
+    void updateSelectedEntry();
 };
