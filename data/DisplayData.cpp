@@ -1,13 +1,11 @@
 #include "data/DisplayData.h"
 
 #include "data/DisplayDataLayout.h"
+#include "data/DisplayIdWalk.h"
 
 #include <algorithm>
 
 namespace {
-
-using namespace EdidLayout;
-namespace Did = DisplayIdLayout;
 
 struct ChecksumRange {
     std::int32_t offset;
@@ -21,7 +19,7 @@ std::int32_t roundUpDivide(std::int32_t value, std::int32_t unit)
 
 bool headerAt(const DisplayData& data, std::int32_t offset)
 {
-    return std::equal(header.begin(), header.end(), data.bytes.begin() + offset);
+    return std::equal(EdidLayout::header.begin(), EdidLayout::header.end(), data.bytes.begin() + offset);
 }
 
 bool allBytesAre(const DisplayData& data, std::int32_t offset, std::int32_t length, std::uint8_t value)
@@ -50,7 +48,7 @@ bool rangeInBounds(const DisplayData& data, std::int32_t offset, std::int32_t le
 // that the extension count lets count.
 std::int32_t edidBlocksCounted(const DisplayData& data, std::int32_t blocksHeld)
 {
-    return std::min<std::int32_t>(blocksHeld, byteAt(data, extensionCountOffset) + 1);
+    return std::min<std::int32_t>(blocksHeld, byteAt(data, EdidLayout::extensionCountOffset) + 1);
 }
 
 // The base block and every valid extension block; blank and partial
@@ -58,14 +56,14 @@ std::int32_t edidBlocksCounted(const DisplayData& data, std::int32_t blocksHeld)
 std::vector<ChecksumRange> edidChecksumRanges(const DisplayData& data)
 {
     std::vector<ChecksumRange> ranges;
-    if (data.size() < blockSize) {
+    if (data.size() < EdidLayout::blockSize) {
         return ranges;
     }
-    ranges.push_back({0, blockSize});
-    const std::int32_t blocks = edidBlocksCounted(data, data.size() / blockSize);
+    ranges.push_back({0, EdidLayout::blockSize});
+    const std::int32_t blocks = edidBlocksCounted(data, data.size() / EdidLayout::blockSize);
     for (std::int32_t i = 1; i < blocks; ++i) {
         if (data.isValidExtensionBlock(i)) {
-            ranges.push_back({i * blockSize, blockSize});
+            ranges.push_back({i * EdidLayout::blockSize, EdidLayout::blockSize});
         }
     }
     return ranges;
@@ -75,14 +73,14 @@ std::vector<ChecksumRange> edidChecksumRanges(const DisplayData& data)
 std::vector<ChecksumRange> displayIdChecksumRanges(const DisplayData& data)
 {
     std::vector<ChecksumRange> ranges;
-    if (data.size() < Did::sectionOverhead) {
+    if (data.size() < DisplayIdLayout::sectionOverhead) {
         return ranges;
     }
-    const std::int32_t sections = std::min<std::int32_t>(roundUpDivide(data.size(), Did::sectionMaxSize),
-                                                         byteAt(data, Did::extensionCountOffset) + 1);
+    const std::int32_t sections = std::min<std::int32_t>(roundUpDivide(data.size(), DisplayIdLayout::sectionMaxSize),
+                                                         byteAt(data, DisplayIdLayout::extensionCountOffset) + 1);
     for (std::int32_t j = 0; j < sections; ++j) {
-        const std::int32_t offset = j * Did::sectionMaxSize;
-        if (const auto length = usableSectionLength(data, offset)) {
+        const std::int32_t offset = j * DisplayIdLayout::sectionMaxSize;
+        if (const auto length = DisplayIdWalk::usableSectionLength(data, offset)) {
             ranges.push_back({offset, *length});
         }
     }
@@ -107,37 +105,6 @@ void fixRanges(DisplayData& data, const std::vector<ChecksumRange>& ranges)
 
 } // namespace
 
-std::optional<std::int32_t> usableSectionLength(const DisplayData& data, std::int32_t offset)
-{
-    if (data.size() < offset + Did::sectionOverhead || byteAt(data, offset + Did::versionOffset) < Did::minVersion) {
-        return std::nullopt;
-    }
-    const std::int32_t payloadLength = byteAt(data, offset + Did::payloadLengthOffset);
-    const std::int32_t length = payloadLength + Did::sectionOverhead;
-    if (payloadLength > Did::maxPayloadLength || data.size() < offset + length) {
-        return std::nullopt;
-    }
-    return length;
-}
-
-std::int32_t displayIdBlockEnd(const DisplayData& data, std::int32_t blockOffset)
-{
-    return blockOffset + Did::blockHeaderSize + byteAt(data, blockOffset + Did::blockPayloadLengthOffset);
-}
-
-std::vector<std::int32_t> displayIdBlockOffsets(const DisplayData& data)
-{
-    std::vector<std::int32_t> offsets;
-    const std::int32_t checksumOffset = usableSectionLength(data, 0).value_or(0) - 1;
-    // Zero bytes filling the section after the last block walk as empty
-    // blocks of three bytes.
-    for (std::int32_t block = Did::sectionHeaderSize; block + Did::blockPayloadLengthOffset < checksumOffset;
-         block = displayIdBlockEnd(data, block)) {
-        offsets.push_back(block);
-    }
-    return offsets;
-}
-
 DisplayData::DisplayData(std::vector<std::uint8_t> data)
     : bytes(std::move(data))
 {
@@ -150,29 +117,32 @@ std::int32_t DisplayData::size() const
 
 bool DisplayData::hasEdidHeader() const
 {
-    return size() >= blockSize && headerAt(*this, 0);
+    return size() >= EdidLayout::blockSize && headerAt(*this, 0);
 }
 
 bool DisplayData::isEdid() const
 {
-    if (size() < blockSize) {
+    if (size() < EdidLayout::blockSize) {
         return false;
     }
     // A damaged header alone must not hide an EDID: the header repair is
     // offered for it.
     return hasEdidHeader()
-        || (byteAt(*this, versionOffset) == version1 && byteAt(*this, revisionOffset) <= maxRevision
-            && sumOfRange(*this, headerSize, blockSize - headerSize) == headerlessSum);
+        || (byteAt(*this, EdidLayout::versionOffset) == EdidLayout::version1
+            && byteAt(*this, EdidLayout::revisionOffset) <= EdidLayout::maxRevision
+            && sumOfRange(*this, EdidLayout::headerSize, EdidLayout::blockSize - EdidLayout::headerSize)
+                == EdidLayout::headerlessSum);
 }
 
 bool DisplayData::isDisplayId() const
 {
-    const auto length = usableSectionLength(*this, 0);
+    const auto length = DisplayIdWalk::usableSectionLength(*this, 0);
     if (!length) {
         return false;
     }
-    const auto blocks = displayIdBlockOffsets(*this);
-    const std::int32_t blocksEnd = blocks.empty() ? Did::sectionHeaderSize : displayIdBlockEnd(*this, blocks.back());
+    const auto blocks = DisplayIdWalk::blockOffsets(*this);
+    const std::int32_t blocksEnd =
+        blocks.empty() ? DisplayIdLayout::sectionHeaderSize : DisplayIdWalk::blockEnd(*this, blocks.back());
     // The declared blocks must end before the section's checksum byte.
     return blocksEnd < *length;
 }
@@ -180,13 +150,15 @@ bool DisplayData::isDisplayId() const
 std::int32_t DisplayData::expectedSize() const
 {
     if (isEdid()) {
-        return (byteAt(*this, extensionCountOffset) + 1) * blockSize;
+        return (byteAt(*this, EdidLayout::extensionCountOffset) + 1) * EdidLayout::blockSize;
     }
     if (isDisplayId()) {
         // Only the last section's length is known when it is held; every
         // section before it may take a full 256 bytes.
-        const std::int32_t lastSection = byteAt(*this, Did::extensionCountOffset) * Did::sectionMaxSize;
-        return lastSection + usableSectionLength(*this, lastSection).value_or(Did::sectionMaxSize);
+        const std::int32_t lastSection =
+            byteAt(*this, DisplayIdLayout::extensionCountOffset) * DisplayIdLayout::sectionMaxSize;
+        return lastSection
+            + DisplayIdWalk::usableSectionLength(*this, lastSection).value_or(DisplayIdLayout::sectionMaxSize);
     }
     return size();
 }
@@ -208,12 +180,12 @@ bool DisplayData::fixChecksum(std::int32_t offset, std::int32_t length)
 
 bool DisplayData::isValidExtensionBlock(std::int32_t index) const
 {
-    const std::int64_t offset = std::int64_t{index} * blockSize;
-    if (index < 1 || size() < offset + blockSize) {
+    const std::int64_t offset = std::int64_t{index} * EdidLayout::blockSize;
+    if (index < 1 || size() < offset + EdidLayout::blockSize) {
         return false;
     }
     const auto start = static_cast<std::int32_t>(offset);
-    const std::int32_t payload = blockSize - 1;
+    const std::int32_t payload = EdidLayout::blockSize - 1;
     // A block that repeats the header is a copy of a base block; all 00 or
     // all FF is an erased or unprogrammed EEPROM page.
     return !headerAt(*this, start) && !allBytesAre(*this, start, payload, 0x00)
@@ -222,12 +194,12 @@ bool DisplayData::isValidExtensionBlock(std::int32_t index) const
 
 bool DisplayData::edidChecksumValid() const
 {
-    return size() >= blockSize && rangesValid(*this, edidChecksumRanges(*this));
+    return size() >= EdidLayout::blockSize && rangesValid(*this, edidChecksumRanges(*this));
 }
 
 bool DisplayData::displayIdChecksumValid() const
 {
-    return size() >= Did::sectionOverhead && rangesValid(*this, displayIdChecksumRanges(*this));
+    return size() >= DisplayIdLayout::sectionOverhead && rangesValid(*this, displayIdChecksumRanges(*this));
 }
 
 bool DisplayData::matches(const DisplayData& other) const
@@ -250,27 +222,28 @@ void DisplayData::applySizeLimits()
 
 void DisplayData::repairHeader()
 {
-    if (size() >= blockSize) {
-        std::copy(header.begin(), header.end(), bytes.begin());
+    if (size() >= EdidLayout::blockSize) {
+        std::copy(EdidLayout::header.begin(), EdidLayout::header.end(), bytes.begin());
     }
 }
 
 void DisplayData::removeInvalidExtensionBlocks()
 {
-    if (size() < blockSize) {
+    if (size() < EdidLayout::blockSize) {
         return;
     }
     // From the last block down, so that erasing one keeps the offsets of
     // the blocks still to be examined.
-    for (std::int32_t i = edidBlocksCounted(*this, roundUpDivide(size(), blockSize)) - 1; i >= 1; --i) {
+    for (std::int32_t i = edidBlocksCounted(*this, roundUpDivide(size(), EdidLayout::blockSize)) - 1; i >= 1; --i) {
         if (!isValidExtensionBlock(i)) {
-            const std::int32_t start = i * blockSize;
+            const std::int32_t start = i * EdidLayout::blockSize;
             const auto begin = bytes.begin() + start;
-            bytes.erase(begin, begin + std::min(blockSize, size() - start));
+            bytes.erase(begin, begin + std::min(EdidLayout::blockSize, size() - start));
         }
     }
-    bytes[static_cast<std::size_t>(extensionCountOffset)] = static_cast<std::uint8_t>(size() / blockSize - 1);
-    fixChecksum(0, blockSize);
+    bytes[static_cast<std::size_t>(EdidLayout::extensionCountOffset)] =
+        static_cast<std::uint8_t>(size() / EdidLayout::blockSize - 1);
+    fixChecksum(0, EdidLayout::blockSize);
 }
 
 void DisplayData::fixEdidChecksums()

@@ -1,6 +1,7 @@
 #include "data/DisplayData.h"
 
 #include "data/DisplayDataLayout.h"
+#include "data/DisplayIdWalk.h"
 #include "data/TextChars.h"
 
 #include <algorithm>
@@ -8,47 +9,41 @@
 
 namespace {
 
-namespace Did = DisplayIdLayout;
-
-using Text = std::optional<std::string>;
-
 std::string edidProductId(const DisplayData& data)
 {
-    using namespace EdidLayout;
     // Big-endian, unlike the product code; bit 15 is reserved.
-    const unsigned manufacturer = byteAt(data, manufacturerOffset) << 8 | byteAt(data, manufacturerOffset + 1);
+    const unsigned manufacturer =
+        byteAt(data, EdidLayout::manufacturerOffset) << 8 | byteAt(data, EdidLayout::manufacturerOffset + 1);
     std::string id;
-    for (const int shift : letterShifts) {
-        id.push_back(static_cast<char>(letterBase + ((manufacturer >> shift) & letterMask)));
+    for (const int shift : EdidLayout::letterShifts) {
+        id.push_back(static_cast<char>(EdidLayout::letterBase + ((manufacturer >> shift) & EdidLayout::letterMask)));
     }
-    TextChars::appendHexByte(id, byteAt(data, productCodeOffset + 1));
-    TextChars::appendHexByte(id, byteAt(data, productCodeOffset));
+    TextChars::appendHexByte(id, byteAt(data, EdidLayout::productCodeOffset + 1));
+    TextChars::appendHexByte(id, byteAt(data, EdidLayout::productCodeOffset));
     return id;
 }
 
 bool isDisplayDescriptor(const DisplayData& data, std::int32_t offset, std::uint8_t tag)
 {
-    using namespace EdidLayout;
-    for (std::int32_t i = 0; i < descriptorTextOffset; ++i) {
-        if (byteAt(data, offset + i) != (i == descriptorTagOffset ? tag : 0x00)) {
+    for (std::int32_t i = 0; i < EdidLayout::descriptorTextOffset; ++i) {
+        if (byteAt(data, offset + i) != (i == EdidLayout::descriptorTagOffset ? tag : 0x00)) {
             return false;
         }
     }
     return true;
 }
 
-Text edidDescriptorText(const DisplayData& data, std::uint8_t tag)
+std::optional<std::string> edidDescriptorText(const DisplayData& data, std::uint8_t tag)
 {
-    using namespace EdidLayout;
-    for (const std::int32_t offset : descriptorOffsets) {
+    for (const std::int32_t offset : EdidLayout::descriptorOffsets) {
         if (!isDisplayDescriptor(data, offset, tag)) {
             continue;
         }
         std::string text;
-        for (std::int32_t i = offset + descriptorTextOffset; i < offset + descriptorTextOffset + descriptorTextLength;
-             ++i) {
+        for (std::int32_t i = offset + EdidLayout::descriptorTextOffset;
+             i < offset + EdidLayout::descriptorTextOffset + EdidLayout::descriptorTextLength; ++i) {
             const std::uint8_t c = byteAt(data, i);
-            if (c == textEnd || c == 0x00) {
+            if (c == EdidLayout::textEnd || c == 0x00) {
                 break;
             }
             text.push_back(static_cast<char>(c));
@@ -58,9 +53,9 @@ Text edidDescriptorText(const DisplayData& data, std::uint8_t tag)
     return std::nullopt;
 }
 
-Text edidProductName(const DisplayData& data)
+std::optional<std::string> edidProductName(const DisplayData& data)
 {
-    const Text name = edidDescriptorText(data, EdidLayout::productNameTag);
+    const std::optional<std::string> name = edidDescriptorText(data, EdidLayout::productNameTag);
     return name ? name : edidDescriptorText(data, EdidLayout::dataStringTag);
 }
 
@@ -69,63 +64,65 @@ Text edidProductName(const DisplayData& data)
 // DisplayID, so every block walked lies inside the section.
 std::optional<std::int32_t> productBlock(const DisplayData& data, std::uint8_t tag, std::int32_t minPayload)
 {
-    const auto blocks = displayIdBlockOffsets(data);
+    const auto blocks = DisplayIdWalk::blockOffsets(data);
     const auto found = std::find_if(blocks.begin(), blocks.end(), [&](std::int32_t block) {
-        return byteAt(data, block + Did::blockTagOffset) == tag
-            && byteAt(data, block + Did::blockPayloadLengthOffset) >= minPayload;
+        return byteAt(data, block + DisplayIdLayout::blockTagOffset) == tag
+            && byteAt(data, block + DisplayIdLayout::blockPayloadLengthOffset) >= minPayload;
     });
     return found == blocks.end() ? std::nullopt : std::optional<std::int32_t>(*found);
 }
 
-Text displayIdProductId(const DisplayData& data, std::uint8_t tag)
+std::optional<std::string> displayIdProductId(const DisplayData& data, std::uint8_t tag)
 {
-    const auto block = productBlock(data, tag, Did::minProductIdPayload);
+    const auto block = productBlock(data, tag, DisplayIdLayout::minProductIdPayload);
     if (!block) {
         return std::nullopt;
     }
-    const std::int32_t payload = *block + Did::blockHeaderSize;
-    const auto manufacturer = data.bytes.begin() + payload + Did::productManufacturerOffset;
-    const auto manufacturerEnd = manufacturer + Did::productManufacturerSize;
+    const std::int32_t payload = *block + DisplayIdLayout::blockHeaderSize;
+    const auto manufacturer = data.bytes.begin() + payload + DisplayIdLayout::productManufacturerOffset;
+    const auto manufacturerEnd = manufacturer + DisplayIdLayout::productManufacturerSize;
     std::string id;
     // Version 2 blocks hold an IEEE OUI, shown in hexadecimal; older ones a
     // three-letter PNP ID, unless it is not text.
-    if (tag == Did::productBlockTag && std::all_of(manufacturer, manufacturerEnd, TextChars::isPrintable)) {
+    if (tag == DisplayIdLayout::productBlockTag && std::all_of(manufacturer, manufacturerEnd, TextChars::isPrintable)) {
         id.assign(manufacturer, manufacturerEnd);
     } else {
         std::for_each(manufacturer, manufacturerEnd, [&id](std::uint8_t b) { TextChars::appendHexByte(id, b); });
     }
-    const std::int32_t code = payload + Did::productCodeOffset;
+    const std::int32_t code = payload + DisplayIdLayout::productCodeOffset;
     TextChars::appendHexByte(id, byteAt(data, code + 1));
     TextChars::appendHexByte(id, byteAt(data, code));
     return id;
 }
 
-Text displayIdProductName(const DisplayData& data, std::uint8_t tag)
+std::optional<std::string> displayIdProductName(const DisplayData& data, std::uint8_t tag)
 {
-    const auto block = productBlock(data, tag, Did::minProductNamePayload);
+    const auto block = productBlock(data, tag, DisplayIdLayout::minProductNamePayload);
     if (!block) {
         return std::nullopt;
     }
-    const std::int32_t payload = *block + Did::blockHeaderSize;
+    const std::int32_t payload = *block + DisplayIdLayout::blockHeaderSize;
     // The declared name length is trusted only as far as the payload goes.
-    const std::int32_t length =
-        std::min<std::int32_t>(byteAt(data, *block + Did::blockPayloadLengthOffset) - Did::productNameOffset,
-                               byteAt(data, payload + Did::productNameLengthOffset));
-    const auto name = data.bytes.begin() + payload + Did::productNameOffset;
+    const std::int32_t length = std::min<std::int32_t>(
+        byteAt(data, *block + DisplayIdLayout::blockPayloadLengthOffset) - DisplayIdLayout::productNameOffset,
+        byteAt(data, payload + DisplayIdLayout::productNameLengthOffset));
+    const auto name = data.bytes.begin() + payload + DisplayIdLayout::productNameOffset;
     return std::string(name, name + length);
 }
 
 // Version 2 structures should use their own product block tag but may
 // still carry the older one, and the other way round.
 template <typename DisplayIdText>
-Text displayIdText(const DisplayData& data, DisplayIdText text)
+std::optional<std::string> displayIdText(const DisplayData& data, DisplayIdText text)
 {
-    const bool version2 = byteAt(data, Did::versionOffset) >= Did::version2;
-    const Text preferred = text(data, version2 ? Did::productBlockTagV2 : Did::productBlockTag);
-    return preferred ? preferred : text(data, version2 ? Did::productBlockTag : Did::productBlockTagV2);
+    const bool version2 = byteAt(data, DisplayIdLayout::versionOffset) >= DisplayIdLayout::version2;
+    const std::optional<std::string> preferred =
+        text(data, version2 ? DisplayIdLayout::productBlockTagV2 : DisplayIdLayout::productBlockTag);
+    return preferred ? preferred
+                     : text(data, version2 ? DisplayIdLayout::productBlockTag : DisplayIdLayout::productBlockTagV2);
 }
 
-Text productIdText(const DisplayData& data)
+std::optional<std::string> productIdText(const DisplayData& data)
 {
     if (data.isEdid()) {
         return edidProductId(data);
@@ -133,7 +130,7 @@ Text productIdText(const DisplayData& data)
     return data.isDisplayId() ? displayIdText(data, displayIdProductId) : std::nullopt;
 }
 
-Text productNameText(const DisplayData& data)
+std::optional<std::string> productNameText(const DisplayData& data)
 {
     if (data.isEdid()) {
         return edidProductName(data);
@@ -141,7 +138,7 @@ Text productNameText(const DisplayData& data)
     return data.isDisplayId() ? displayIdText(data, displayIdProductName) : std::nullopt;
 }
 
-bool store(std::string& out, const Text& text)
+bool store(std::string& out, const std::optional<std::string>& text)
 {
     if (text) {
         out = *text;
@@ -150,7 +147,7 @@ bool store(std::string& out, const Text& text)
 }
 
 // One character per byte value: 0x80-0xFF become U+0080-U+00FF.
-bool store(std::wstring& out, const Text& text)
+bool store(std::wstring& out, const std::optional<std::string>& text)
 {
     if (text) {
         out.assign(text->size(), L'\0');

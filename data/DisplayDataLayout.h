@@ -4,11 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <vector>
 
-// Byte positions of the EDID and DisplayID structures, and the walks over
-// them that both the block queries and the identity texts use.
+// Byte positions of the EDID and DisplayID structures.
 
 namespace EdidLayout {
 
@@ -91,17 +88,3 @@ inline std::uint8_t byteAt(const DisplayData& data, std::int32_t offset)
 {
     return data.bytes[static_cast<std::size_t>(offset)];
 }
-
-// Length of the DisplayID section starting at offset when its header is
-// usable: a known version, a payload that fits in one section, and the
-// whole section held.
-std::optional<std::int32_t> usableSectionLength(const DisplayData& data, std::int32_t offset);
-
-// Offsets of the data blocks that the first DisplayID section declares,
-// found by following their payload lengths up to the section's checksum
-// byte; empty when that section is unusable. The last block may run past
-// the checksum byte, which isDisplayId() rejects.
-std::vector<std::int32_t> displayIdBlockOffsets(const DisplayData& data);
-
-// Offset just past a data block.
-std::int32_t displayIdBlockEnd(const DisplayData& data, std::int32_t blockOffset);

@@ -12,8 +12,6 @@ using namespace DataTestSupport;
 
 namespace {
 
-using Text = std::optional<std::string>;
-
 Bytes with(Bytes bytes, std::size_t offset, const Bytes& values)
 {
     std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -23,8 +21,8 @@ Bytes with(Bytes bytes, std::size_t offset, const Bytes& values)
 struct IdentityCase {
     std::string name;
     Bytes bytes;
-    Text productId;
-    Text productName;
+    std::optional<std::string> productId;
+    std::optional<std::string> productName;
 };
 
 // Descriptor 3 of the EDID blobs holds the product name; these replace it.

@@ -1,7 +1,7 @@
 #include "DataTestSupport.h"
 
 #include "data/DisplayData.h"
-#include "data/DisplayDataFiles.h"
+#include "data/TextFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -124,10 +124,10 @@ private:
 // happen to read as one of them.
 Bytes expectedFromRaw(const Bytes& bytes)
 {
-    const DisplayDataFiles::FileStart file{std::string(bytes.begin(), bytes.end()), true};
-    auto read = DisplayDataFiles::readHexList(file);
+    const FileAccess::FileStart file{std::string(bytes.begin(), bytes.end()), true};
+    auto read = TextFormats::readHexList(file);
     if (!read) {
-        read = DisplayDataFiles::readDump(file);
+        read = TextFormats::readDump(file);
     }
     DisplayData expected(read.value_or(bytes));
     expected.applySizeLimits();

@@ -1,0 +1,40 @@
+#include "data/DisplayIdWalk.h"
+
+#include "data/DisplayDataLayout.h"
+
+namespace DisplayIdWalk {
+
+std::optional<std::int32_t> usableSectionLength(const DisplayData& data, std::int32_t offset)
+{
+    if (data.size() < offset + DisplayIdLayout::sectionOverhead
+        || byteAt(data, offset + DisplayIdLayout::versionOffset) < DisplayIdLayout::minVersion) {
+        return std::nullopt;
+    }
+    const std::int32_t payloadLength = byteAt(data, offset + DisplayIdLayout::payloadLengthOffset);
+    const std::int32_t length = payloadLength + DisplayIdLayout::sectionOverhead;
+    if (payloadLength > DisplayIdLayout::maxPayloadLength || data.size() < offset + length) {
+        return std::nullopt;
+    }
+    return length;
+}
+
+std::int32_t blockEnd(const DisplayData& data, std::int32_t blockOffset)
+{
+    return blockOffset + DisplayIdLayout::blockHeaderSize
+        + byteAt(data, blockOffset + DisplayIdLayout::blockPayloadLengthOffset);
+}
+
+std::vector<std::int32_t> blockOffsets(const DisplayData& data)
+{
+    std::vector<std::int32_t> offsets;
+    const std::int32_t checksumOffset = usableSectionLength(data, 0).value_or(0) - 1;
+    // Zero bytes filling the section after the last block walk as empty
+    // blocks of three bytes.
+    for (std::int32_t block = DisplayIdLayout::sectionHeaderSize;
+         block + DisplayIdLayout::blockPayloadLengthOffset < checksumOffset; block = blockEnd(data, block)) {
+        offsets.push_back(block);
+    }
+    return offsets;
+}
+
+} // namespace DisplayIdWalk
