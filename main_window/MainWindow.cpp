@@ -27,7 +27,7 @@ int textWidth(const UI::Font& font, const std::wstring& text)
 {
     UI::ScreenDC screen;
     const HGDIOBJ previous = SelectObject(screen.handle(), font.handle());
-    if (!previous || previous == HGDI_ERROR) {
+    if (!previous) {
         return 0;
     }
     SIZE extent{};
