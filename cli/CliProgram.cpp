@@ -1,0 +1,67 @@
+#include "cli/CliProgram.h"
+
+#include "cli/CommandLine.h"
+#include "cli/ConvertCommand.h"
+#include "cli/InfoCommand.h"
+#include "cli/RepairCommand.h"
+
+#ifdef _WIN32
+#include "cli/ListCommand.h"
+#include "cli/ReadCommand.h"
+#include "cli/WriteCommand.h"
+#endif
+
+#include <array>
+#include <exception>
+#include <string_view>
+
+namespace {
+
+struct CommandEntry {
+    std::wstring_view name;
+    ExitCode (*run)(const CommandLine& line, Output& output);
+};
+
+constexpr std::array commands = {
+    CommandEntry{L"info", InfoCommand::run},       CommandEntry{L"repair", RepairCommand::run},
+    CommandEntry{L"convert", ConvertCommand::run},
+#ifdef _WIN32
+    CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
+    CommandEntry{L"write", WriteCommand::run},
+#endif
+};
+
+std::wstring wide(const char* text)
+{
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+} // namespace
+
+ExitCode CliProgram::run(const std::vector<std::wstring>& words, Output& output)
+{
+    CommandLine line;
+    std::wstring problem;
+    if (!CommandLine::parse(words, line, problem)) {
+        output.error(L"oskal-cli: " + problem);
+        output.error(CommandLine::usage());
+        return ExitCode::usage;
+    }
+    if (line.help) {
+        output.line(CommandLine::usage());
+        return ExitCode::success;
+    }
+    try {
+        for (const CommandEntry& command : commands) {
+            if (command.name == line.command) {
+                return command.run(line, output);
+            }
+        }
+    } catch (const wchar_t* failure) {
+        output.error(failure);
+    } catch (const std::exception& failure) {
+        // Out of memory, or a file system error the library does not expect.
+        output.error(L"oskal-cli: " + wide(failure.what()));
+    }
+    return ExitCode::failure;
+}

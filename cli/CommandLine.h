@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/DataFileFormat.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command and its options, as given after the program's name.
+class CommandLine {
+public:
+    std::wstring command;
+    std::vector<std::wstring> files;
+    // -o
+    std::optional<std::wstring> output;
+    // Of the output file: --format's word, else its name's extension.
+    std::optional<DataFileFormat::Kind> outputFormat;
+    // --only's names; every repair when not given.
+    std::optional<std::vector<std::wstring>> only;
+    std::optional<std::wstring> display;
+    bool json = false;
+    bool displayId = false;
+    bool force = false;
+    bool dryRun = false;
+    bool help = false;
+
+    // False, with what is wrong in problem, when the words are not a command
+    // this build knows with options it takes.
+    static bool parse(const std::vector<std::wstring>& words, CommandLine& out, std::wstring& problem);
+
+    static const wchar_t* usage();
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+#include "cli/ExitCode.h"
+#include "cli/Output.h"
+
+// oskal-cli list: the displays in display order, one line each.
+class ListCommand {
+public:
+    static ExitCode run(const CommandLine& line, Output& output);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+#include "cli/ExitCode.h"
+#include "cli/Output.h"
+
+// oskal-cli read: a monitor's EDID or DisplayID, to a file or as the data
+// view's hex dump on standard output.
+class ReadCommand {
+public:
+    static ExitCode run(const CommandLine& line, Output& output);
+};
