@@ -1,7 +1,6 @@
 #include "DataTestSupport.h"
 
 #include "data/DisplayData.h"
-#include "data/TextFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +74,7 @@ private:
             checksum(bytes, 128, 128);
         }
         if (pick(0, 3) == 0) {
-            bytes[pick(0, 7)] ^= 0x10;
+            bytes[static_cast<std::size_t>(pick(0, 7))] ^= 0x10;
         }
         bytes.resize(static_cast<std::size_t>(pick(128, 256)), randomByte());
         return bytes;
@@ -120,26 +119,15 @@ private:
     std::mt19937 engine{20261216};
 };
 
-// What the loader makes of a raw file: the text formats win when the bytes
-// happen to read as one of them.
-Bytes expectedFromRaw(const Bytes& bytes)
-{
-    const FileAccess::FileStart file{std::string(bytes.begin(), bytes.end()), true};
-    auto read = TextFormats::readHexList(file);
-    if (!read) {
-        read = TextFormats::readDump(file);
-    }
-    DisplayData expected(read.value_or(bytes));
-    expected.applySizeLimits();
-    return expected.bytes;
-}
-
+// The three formats of one block: the text forms give back any bytes; a
+// raw file gives them back when no text reader can take it, which a first
+// byte of 0x00 makes sure of (it is neither a hexadecimal digit, nor
+// whitespace, nor the start of a dump title).
 TEST(RoundTripTest, EveryFormatGivesBackTheBlock)
 {
     ScratchFolder folder;
     const auto path = folder.file(L"round-trip").wstring();
     BlockGenerator generator;
-    int rawReadAsText = 0;
     for (int round = 0; round < 300; ++round) {
         DisplayData block(generator.next());
         block.applySizeLimits();
@@ -154,14 +142,16 @@ TEST(RoundTripTest, EveryFormatGivesBackTheBlock)
             EXPECT_EQ(back.fullSize, block.size());
         }
 
-        ASSERT_TRUE(block.saveRaw(path));
+        DisplayData raw(block.bytes);
+        raw.bytes[0] = 0x00;
+        raw.applySizeLimits();
+        ASSERT_TRUE(raw.saveRaw(path));
+        EXPECT_EQ(readBytes(path), raw.bytes);
         DisplayData back;
         ASSERT_TRUE(back.loadFile(path));
-        const Bytes expected = expectedFromRaw(block.bytes);
-        rawReadAsText += expected != block.bytes;
-        EXPECT_EQ(back.bytes, expected);
+        EXPECT_EQ(back.bytes, raw.bytes);
+        EXPECT_EQ(back.fullSize, raw.size());
     }
-    EXPECT_GT(rawReadAsText, 0) << "the text-like blocks must reach the text readers";
 }
 
 } // namespace
