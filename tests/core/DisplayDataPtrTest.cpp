@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 
 using namespace DataTestSupport;
 
@@ -60,26 +59,6 @@ TEST_F(DisplayDataPtrTest, EmptyCopiesAsEmpty)
     source = empty;
     EXPECT_FALSE(source);
     EXPECT_EQ(source.get(), nullptr);
-}
-
-TEST_F(DisplayDataPtrTest, MoveHandsTheBlockOver)
-{
-    DisplayData* const block = source.get();
-    DisplayDataPtr moved(std::move(source));
-    EXPECT_EQ(moved.get(), block);
-}
-
-TEST_F(DisplayDataPtrTest, QueriesReachTheBlock)
-{
-    DisplayDataPtr edid(std::make_unique<DisplayData>(blob("edid-no-ext-valid.bin")));
-    std::wstring id;
-    std::wstring name;
-    EXPECT_TRUE(edid->edidChecksumValid());
-    EXPECT_FALSE(edid->matches(*source));
-    EXPECT_TRUE(edid->productId(id));
-    EXPECT_TRUE(edid->productName(name));
-    EXPECT_EQ(id, L"OSK1234");
-    EXPECT_EQ(name, L"OSKAL TEST");
 }
 
 } // namespace

@@ -130,6 +130,17 @@ TEST_P(DisplayOrderTest, RefreshSortsByProductIdThenName)
     ASSERT_TRUE(list->refresh());
 
     EXPECT_EQ(labels(*list), c.order);
+    // Each display is cloned once, out of its back end; the sort and the
+    // growing list only move them, cloning and destroying none.
+    Trace expected{"enumerate AMD"};
+    for (const Entry& entry : c.amd) {
+        expected.push_back("clone " + entry.label);
+    }
+    expected.push_back("enumerate NVIDIA");
+    for (const Entry& entry : c.nvidia) {
+        expected.push_back("clone " + entry.label);
+    }
+    EXPECT_EQ(*trace, expected);
 }
 
 const Bytes identical = TestBlocks::edid("DEL", 0x4321, "U2720Q");

@@ -79,17 +79,6 @@ TEST_F(DisplayPtrTest, SelfAssignmentKeepsTheDisplay)
     EXPECT_EQ(display->edid->bytes, (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST_F(DisplayPtrTest, MoveHandsTheDisplayOverWithoutCloning)
-{
-    DisplayPtr source = make("source");
-    Oskal::DisplayImpl* const held = source.get();
-
-    const DisplayPtr target(std::move(source));
-
-    EXPECT_EQ(target.get(), held);
-    EXPECT_TRUE(trace->empty());
-}
-
 struct SameDisplayCase {
     const char* name;
     int vendorA;
