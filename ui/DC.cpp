@@ -2,22 +2,6 @@
 
 namespace UI {
 
-namespace {
-
-HBRUSH dcBrush()
-{
-    return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
-}
-
-RECT shrunk(const RECT& outer, int width)
-{
-    RECT inner = outer;
-    InflateRect(&inner, -width, -width);
-    return inner;
-}
-
-}
-
 DC::DC(HDC dc)
     : DC(dc, Release())
 {
@@ -58,46 +42,6 @@ DC DC::borrow(HDC dc)
 HDC DC::handle() const
 {
     return hdc;
-}
-
-bool DC::fillFrame(const RECT& outer, const RECT& inner, HBRUSH brush) const
-{
-    const RECT strips[] = {
-        {outer.left, outer.top, outer.right, inner.top},
-        {outer.left, inner.top, inner.left, inner.bottom},
-        {inner.right, inner.top, outer.right, inner.bottom},
-        {outer.left, inner.bottom, outer.right, outer.bottom},
-    };
-    for (const RECT& strip : strips) {
-        FillRect(hdc, &strip, brush);
-    }
-    return true;
-}
-
-RECT drawBox(const DC& dc, const RECT& outer, COLORREF textColor, COLORREF backColor, COLORREF borderColor,
-             int borderWidth)
-{
-    SetDCBrushColor(dc.handle(), borderColor);
-    RECT interior = shrunk(outer, borderWidth);
-    dc.fillFrame(outer, interior, dcBrush());
-    SetDCBrushColor(dc.handle(), backColor);
-    FillRect(dc.handle(), &interior, dcBrush());
-    SetTextColor(dc.handle(), textColor);
-    SetBkColor(dc.handle(), backColor);
-    return interior;
-}
-
-RECT drawFrame(const DC& dc, const RECT& outer, const RECT& inner, COLORREF textColor, COLORREF backColor,
-               COLORREF borderColor, int borderWidth)
-{
-    SetDCBrushColor(dc.handle(), borderColor);
-    RECT middle = shrunk(outer, borderWidth);
-    dc.fillFrame(outer, middle, dcBrush());
-    SetDCBrushColor(dc.handle(), backColor);
-    dc.fillFrame(middle, inner, dcBrush());
-    SetTextColor(dc.handle(), textColor);
-    SetBkColor(dc.handle(), backColor);
-    return inner;
 }
 
 }

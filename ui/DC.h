@@ -24,9 +24,6 @@ public:
 
     HDC handle() const;
 
-    // Fills the ring between outer and inner (inner lies inside outer).
-    bool fillFrame(const RECT& outer, const RECT& inner, HBRUSH brush) const;
-
 protected:
     // How a kind gives its DC back, after the state has been restored.
     using Release = std::function<void(HDC)>;
@@ -44,17 +41,5 @@ private:
     int savedState = 0;
     std::shared_ptr<std::remove_pointer_t<HDC>> lease;
 };
-
-// Paints a box: a border ring of borderWidth in borderColor, the interior in
-// backColor, and sets the DC's text and background colours for the text the
-// caller draws into the interior, which is returned.
-RECT drawBox(const DC& dc, const RECT& outer, COLORREF textColor, COLORREF backColor, COLORREF borderColor,
-             int borderWidth);
-
-// Paints only the rings of a frame: the border along outer, then backColor up
-// to inner; inside inner nothing is touched. Sets the text and background
-// colours like drawBox and returns inner.
-RECT drawFrame(const DC& dc, const RECT& outer, const RECT& inner, COLORREF textColor, COLORREF backColor,
-               COLORREF borderColor, int borderWidth);
 
 }

@@ -4,6 +4,15 @@
 
 namespace UI {
 
+// The DPI at which every size of the toolkit is given: 100 %.
+constexpr int defaultDpi = 96;
+
+// A size given at 96 dpi, at another DPI: truncated, in int arithmetic.
+constexpr int scaleForDpi(int pixels, int dpi)
+{
+    return pixels * dpi / defaultDpi;
+}
+
 // The per-monitor DPI functions of user32.dll, which exist from Windows 10
 // 1607 on and are looked up at run time so that the program still starts on
 // older systems. Either all three are present or none is.

@@ -11,8 +11,6 @@ namespace UI {
 
 namespace {
 
-constexpr int defaultDpi = 96;
-
 // The colours of one variant, as #RRGGBB values or as GetSysColor indices.
 // Item colour rows hold normal, selected and disabled as text, back pairs.
 template <class Color>
@@ -76,7 +74,7 @@ constexpr Palette<int> systemPalette{
 // Border widths grow in whole pixels: 1 up to 191 dpi, 2 up to 287, then 3.
 int unitFor(int dpi)
 {
-    return dpi / defaultDpi;
+    return scaleForDpi(1, dpi);
 }
 
 COLORREF hexColor(std::uint32_t rrggbb)
@@ -115,7 +113,7 @@ PerState<int> sameWidths(int width)
 // Fonts, metrics, border widths and focus fields: the same in every variant.
 Theme scaledTheme(int dpi)
 {
-    const auto scaled = [dpi](int n) { return n * dpi / defaultDpi; };
+    const auto scaled = [dpi](int pixels) { return scaleForDpi(pixels, dpi); };
     const int unit = unitFor(dpi);
     Theme theme;
     theme.fontFace = L"Tahoma";
@@ -123,17 +121,23 @@ Theme scaledTheme(int dpi)
     theme.margin = scaled(8);
     theme.spacing = scaled(4);
     theme.padding = scaled(4);
-    theme.controlHeight = scaled(16) - 1 + 2 * scaled(4);
+    // The text line with the padding above and below, less one pixel: 23
+    // pixels at 96 dpi, the height Windows gives its own push buttons and
+    // drop-down lists.
+    theme.controlHeight = theme.fontHeight - 1 + 2 * theme.padding;
     theme.gap = scaled(2);
-    theme.buttonWidth = 4 * scaled(16) + 4 * scaled(4);
-    theme.buttonHeight = scaled(16) - 1 + 2 * scaled(4);
+    theme.buttonWidth = 4 * theme.fontHeight + 4 * theme.padding;
+    theme.buttonHeight = theme.controlHeight;
     theme.button.borderWidth = sameWidths(unit);
     theme.button.focusRect = true;
     theme.button.focusInset = 2 * unit;
     theme.comboArrowWidth = dpiFunctions().systemMetric(SM_CXVSCROLL, dpi);
     theme.comboBox.borderWidth = sameWidths(unit);
     theme.comboBox.focusRect = true;
-    theme.comboBox.focusInset = scaled(4) - 1;
+    // The selection field's text starts at padding; one pixel less puts the
+    // dotted line in the column just before the text, so the focus rectangle
+    // frames the text without covering its first column.
+    theme.comboBox.focusInset = theme.padding - 1;
     theme.comboList.focusRect = true;
     theme.comboList.focusInset = 0;
     theme.groupBox.borderWidth = sameWidths(unit);

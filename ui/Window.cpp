@@ -4,16 +4,18 @@
 #include "ui/DarkMode.h"
 #include "ui/DpiFunctions.h"
 #include "ui/PaintDC.h"
+#include "ui/Painting.h"
 #include "ui/PendingFailure.h"
 #include "ui/WindowsVersion.h"
 
 #include <dwmapi.h>
 
+#include <initializer_list>
+
 namespace UI {
 
 namespace {
 
-constexpr int defaultDpi = 96;
 // Windows 10 draws the title-bar icon at 24 pixels at 96 dpi; older
 // versions at 32. Above 192 dpi the 256-pixel image is the nearest one.
 constexpr int largeIconBase = 24;
@@ -28,11 +30,6 @@ constexpr DWORD immersiveDarkModeBefore20H1 = 19;
 HINSTANCE processModule()
 {
     return GetModuleHandleW(nullptr);
-}
-
-HBRUSH dcBrush()
-{
-    return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
 }
 
 }
@@ -100,7 +97,8 @@ void Window::setBaseEntries()
     messageHandlers[WM_GETMINMAXINFO] = messageHandler(this, &Window::onGetMinMaxInfo);
     messageHandlers[WM_DRAWITEM] = messageHandler(this, &Window::onDrawItem);
     messageHandlers[WM_COMMAND] = messageHandler(this, &Window::onCommand);
-    for (UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC}) {
+    for (const UINT message :
+         std::initializer_list<UINT>{WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC}) {
         messageHandlers[message] = messageHandler(this, &Window::onControlColor);
     }
     messageObservers[WM_WINDOWPOSCHANGED] = messageHandler(this, &Window::onWindowPosChanged);
@@ -110,9 +108,9 @@ void Window::setBaseEntries()
 bool Window::setIcon(const std::wstring& name)
 {
     const int largeBase = isWindows10OrLater() ? largeIconBase : largeIconBaseBeforeWindows10;
-    const int largeSize = dpi > largestScaledIconDpi ? largestIcon : largeBase * dpi / defaultDpi;
+    const int largeSize = dpi > largestScaledIconDpi ? largestIcon : scaleForDpi(largeBase, dpi);
     applyIcon(largeIcon, ICON_BIG, name, largeSize);
-    applyIcon(smallIcon, ICON_SMALL, name, smallIconBase * dpi / defaultDpi);
+    applyIcon(smallIcon, ICON_SMALL, name, scaleForDpi(smallIconBase, dpi));
     return true;
 }
 
@@ -207,8 +205,7 @@ LRESULT Window::onPaint(WPARAM, LPARAM)
     PaintDC paint(hwnd);
     RECT client{};
     GetClientRect(hwnd, &client);
-    SetDCBrushColor(paint.handle(), theme.windowColor);
-    FillRect(paint.handle(), &client, dcBrush());
+    fillRect(paint, client, theme.windowColor);
     return 0;
 }
 

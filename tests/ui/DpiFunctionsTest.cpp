@@ -88,4 +88,18 @@ TEST(DpiFunctions, ProcessWideProbeAgreesWithTheWindow)
     EXPECT_GT(window.dpi, 0);
 }
 
+TEST(DpiScaling, ScalesFrom96DpiAndTruncates)
+{
+    struct Case {
+        int pixels;
+        int dpi;
+        int expected;
+    };
+    const Case cases[] = {{16, 96, 16}, {16, 120, 20}, {2, 120, 2}, {4, 144, 6},
+                          {1, 191, 1},  {1, 192, 2},   {16, 72, 12}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UI::scaleForDpi(c.pixels, c.dpi), c.expected) << c.pixels << " px at " << c.dpi << " dpi";
+    }
+}
+
 }

@@ -3,6 +3,7 @@
 #include "ui/Control.h"
 #include "ui/Font.h"
 #include "ui/PaintDC.h"
+#include "ui/Painting.h"
 #include "ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -59,13 +60,12 @@ private:
         GetClientRect(hwnd, &client);
         const UI::BoxStyle& button = theme_.button;
         for (std::size_t i = 0; i < std::size(states); ++i) {
-            RECT face = buttonRect(i);
+            const RECT face = buttonRect(i);
             RECT inner = UI::drawBox(dc, face, button.text[states[i]], button.back[states[i]], button.border[states[i]],
                                      button.borderWidth[states[i]]);
             DrawTextW(dc.handle(), stateNames[i], -1, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             if (states[i] == ControlState::Focused || states[i] == ControlState::HotFocused) {
-                InflateRect(&face, -button.focusInset, -button.focusInset);
-                DrawFocusRect(dc.handle(), &face);
+                UI::drawFocusRect(dc, face, button.focusInset);
             }
         }
         const UI::FrameStyle& box = theme_.textBox;
@@ -74,16 +74,14 @@ private:
         InflateRect(&inner, -theme_.padding, -theme_.padding);
         UI::drawFrame(dc, outer, inner, box.colors.normal.text, box.colors.normal.back,
                       box.border[ControlState::Focused], box.borderWidth[ControlState::Focused]);
-        SetDCBrushColor(dc.handle(), box.colors.normal.back);
-        FillRect(dc.handle(), &inner, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        UI::fillRect(dc, inner, box.colors.normal.back);
         const wchar_t dump[] = L"00 FF FF FF FF FF FF 00 4C 2D 1F 0A 5A 4E 31 59\r\n"
                                L"01 1E 01 04 B5 3C 22 78 3A 9A D5 A0 57 4C A0 24";
         DrawTextW(dc.handle(), dump, -1, &inner, DT_NOPREFIX);
         const UI::FrameStyle& group = theme_.groupBox;
-        SetDCBrushColor(dc.handle(), group.border[ControlState::Normal]);
         RECT frameInner = client;
         InflateRect(&frameInner, -group.borderWidth[ControlState::Normal], -group.borderWidth[ControlState::Normal]);
-        dc.fillFrame(client, frameInner, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        UI::fillFrame(dc, client, frameInner, group.border[ControlState::Normal]);
         return 0;
     }
 };

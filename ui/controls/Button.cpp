@@ -1,6 +1,6 @@
 #include "ui/controls/Button.h"
 
-#include "ui/controls/ControlPainting.h"
+#include "ui/Painting.h"
 
 namespace UI::Controls {
 
@@ -55,8 +55,7 @@ LRESULT Button::onKeyDown(WPARAM wParam, LPARAM lParam)
 
 LRESULT Button::onControlColor(WPARAM wParam, LPARAM)
 {
-    SetDCBrushColor(reinterpret_cast<HDC>(wParam), theme_.windowColor);
-    return reinterpret_cast<LRESULT>(dcBrush());
+    return answerBrush(wParam, theme_.windowColor);
 }
 
 LRESULT Button::onDoubleClick(WPARAM wParam, LPARAM lParam)

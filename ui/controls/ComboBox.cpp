@@ -1,8 +1,8 @@
 #include "ui/controls/ComboBox.h"
 
 #include "ui/PaintDC.h"
+#include "ui/Painting.h"
 #include "ui/WindowDC.h"
-#include "ui/controls/ControlPainting.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -111,6 +111,9 @@ void ComboBox::paintSelectionField() const
 
     const auto selection = static_cast<UINT>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
     const std::wstring shown = isItem(selection) ? itemTexts[selection] : std::wstring();
+    // The padding on the left is counted from the outer edge, border
+    // included; the arrow box has no border before it, so one pixel more
+    // leaves the text the same clear gap on both sides.
     RECT textRect = inner;
     textRect.left = theme_.padding;
     textRect.right = arrowBox.left - theme_.padding + 1;
@@ -118,6 +121,9 @@ void ComboBox::paintSelectionField() const
     DrawTextW(dc.handle(), shown.c_str(), -1, &textRect, textFormat);
 
     if (box.focusRect && hasFocus() && showsFocusCues() && !dropped) {
+        // With the inset of one pixel less than the padding, the dotted lines
+        // fall in the columns just outside the text on both sides: the one
+        // pixel more mirrors the text rectangle's right edge.
         RECT focusArea = client;
         focusArea.right = arrowBox.left + 1;
         drawFocusRect(dc, focusArea, box.focusInset);
@@ -152,8 +158,10 @@ void ComboBox::drawListItem(const DRAWITEMSTRUCT& item) const
     const ItemColors& colors = known ? itemColors[item.itemID] : theme_.comboList.items;
     const ColorPair& pair = (item.itemState & ODS_SELECTED) ? colors.selected : colors.normal;
     fillRect(dc, item.rcItem, pair.back);
-    SetTextColor(dc.handle(), pair.text);
-    SetBkColor(dc.handle(), pair.back);
+    setTextColors(dc, pair);
+    // The open list sits under the field's left edge with a one-pixel
+    // border of its own: one pixel less puts the items' text in the same
+    // column as the field's.
     RECT textRect = item.rcItem;
     textRect.left = theme_.padding - 1;
     SelectObject(dc.handle(), font_.handle());

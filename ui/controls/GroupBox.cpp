@@ -1,7 +1,7 @@
 #include "ui/controls/GroupBox.h"
 
 #include "ui/PaintDC.h"
-#include "ui/controls/ControlPainting.h"
+#include "ui/Painting.h"
 
 namespace UI::Controls {
 
@@ -59,13 +59,11 @@ LRESULT GroupBox::onPaint(WPARAM, LPARAM)
     RECT inside = frame;
     InflateRect(&inside, -group.borderWidth[current], -group.borderWidth[current]);
     // The inside of the frame is left alone: the parent's background shows.
-    SetDCBrushColor(dc.handle(), group.border[current]);
-    dc.fillFrame(frame, inside, dcBrush());
+    fillFrame(dc, frame, inside, group.border[current]);
 
     // The caption's opaque background covers the frame line beneath it.
     const ColorPair& pair = isEnabled() ? group.colors.normal : group.colors.disabled;
-    SetTextColor(dc.handle(), pair.text);
-    SetBkColor(dc.handle(), pair.back);
+    setTextColors(dc, pair);
     RECT caption = client;
     caption.left += half;
     SelectObject(dc.handle(), font_.handle());

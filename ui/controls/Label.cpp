@@ -1,7 +1,7 @@
 #include "ui/controls/Label.h"
 
 #include "ui/ClientDC.h"
-#include "ui/controls/ControlPainting.h"
+#include "ui/Painting.h"
 
 namespace UI::Controls {
 
@@ -26,8 +26,7 @@ LRESULT Label::onDrawItem(WPARAM, LPARAM)
     GetClientRect(hwnd, &client);
     const ColorPair& pair = colors();
     fillRect(dc, client, pair.back);
-    SetTextColor(dc.handle(), pair.text);
-    SetBkColor(dc.handle(), pair.back);
+    setTextColors(dc, pair);
     SelectObject(dc.handle(), font_.handle());
     DrawTextW(dc.handle(), text_.c_str(), -1, &client, format);
     return TRUE;

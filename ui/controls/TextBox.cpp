@@ -1,8 +1,8 @@
 #include "ui/controls/TextBox.h"
 
 #include "ui/PaintDC.h"
+#include "ui/Painting.h"
 #include "ui/WindowDC.h"
-#include "ui/controls/ControlPainting.h"
 
 #include <algorithm>
 
@@ -111,8 +111,7 @@ LRESULT TextBox::onPaint(WPARAM wParam, LPARAM lParam)
     GetClientRect(hwnd, &client);
     const ColorPair pair = colors();
     fillRect(dc, client, pair.back);
-    SetTextColor(dc.handle(), pair.text);
-    SetBkColor(dc.handle(), pair.back);
+    setTextColors(dc, pair);
     SelectObject(dc.handle(), font_.handle());
     DrawTextW(dc.handle(), text().c_str(), -1, &client, DT_NOPREFIX);
     return 0;
