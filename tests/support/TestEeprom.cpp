@@ -5,17 +5,16 @@
 TestEeprom::TestEeprom(int pageLength)
     : pageSize(pageLength)
 {
-    cells.fill(0xFF);
 }
 
 void TestEeprom::program(const std::vector<std::uint8_t>& bytes)
 {
-    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), capacity), cells.begin());
+    chip.program(std::span(bytes).first(std::min<std::size_t>(bytes.size(), capacity)), 0);
 }
 
 std::vector<std::uint8_t> TestEeprom::contents(int length) const
 {
-    return {cells.begin(), cells.begin() + length};
+    return {chip.contents().begin(), chip.contents().begin() + length};
 }
 
 void TestEeprom::write(std::span<const std::uint8_t> bytes)
@@ -23,25 +22,18 @@ void TestEeprom::write(std::span<const std::uint8_t> bytes)
     if (bytes.empty()) {
         return;
     }
-    const int pageStart = bytes[0] / pageSize * pageSize;
-    int inPage = bytes[0] - pageStart;
-    for (const std::uint8_t byte : bytes.subspan(1)) {
-        const int offset = pageStart + inPage;
-        if (offset < protectedFrom) {
-            cells[offset] = byte;
-        }
-        inPage = (inPage + 1) % pageSize;
-    }
-    pointer = static_cast<std::uint8_t>(pageStart + inPage);
+    // The protected cells take part in the page write and then get their
+    // old bytes back: the pointer moves on as over writable cells.
+    auto kept = chip.contents();
+    chip.setPointer(bytes[0]);
+    chip.write(bytes.subspan(1), pageSize);
+    std::copy_n(chip.contents().begin(), protectedFrom, kept.begin());
+    chip.restore(kept);
 }
 
 std::vector<std::uint8_t> TestEeprom::read(int length)
 {
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < length; ++i) {
-        bytes.push_back(cells[pointer]);
-        // The 8-bit pointer wraps from 255 to 0.
-        pointer = static_cast<std::uint8_t>(pointer + 1);
-    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    chip.read(bytes);
     return bytes;
 }

@@ -1,30 +1,30 @@
 #pragma once
 
-#include <array>
+#include "simulators/common/Eeprom.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
 
-// A 24C02-style serial EEPROM: 256 bytes behind one device address. A write
-// sets the address pointer from its first byte and stores the rest from
-// there, wrapping inside the page; a read returns bytes from the pointer on,
-// wrapping at the end of the array.
+// The simulators' 24C02 model as the DDC tests drive it: one transaction at
+// a time, with the page size and write protection a test monitor may show.
+// A write sets the address pointer from its first byte and stores the rest
+// from there; a read returns bytes from the pointer on.
 class TestEeprom {
 public:
-    static constexpr int capacity = 256;
+    static constexpr int capacity = Eeprom::capacity;
 
     // The real part has 8-byte pages. Some monitors keep smaller ones, so
     // the tail of an 8-byte packet wraps over the start of its page.
     explicit TestEeprom(int pageLength = 8);
 
-    // Erased cells read 0xFF.
-    std::array<std::uint8_t, capacity> cells;
     // Offsets from this one on acknowledge writes but keep their bytes, as
     // with the write-protect pin held high (0: the whole array; 128: parts
     // that protect the upper half).
     int protectedFrom = capacity;
 
-    // Programs bytes from offset 0 without going over the bus.
+    // Programs bytes from offset 0 without going over the bus; what goes
+    // past the end is dropped.
     void program(const std::vector<std::uint8_t>& bytes);
     std::vector<std::uint8_t> contents(int length = capacity) const;
 
@@ -34,6 +34,6 @@ public:
     std::vector<std::uint8_t> read(int length);
 
 private:
+    Eeprom chip;
     int pageSize;
-    std::uint8_t pointer = 0;
 };
