@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DisplayData.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,6 @@ inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes)
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(file.good()) << "cannot write " << path.string();
 }
-
-// Names the cases of a parameterised test after their name field.
-struct CaseName {
-    template <typename ParamInfo>
-    std::string operator()(const ParamInfo& param) const
-    {
-        return param.param.name;
-    }
-};
 
 // A fresh folder under the system's temporary folder, removed with all it
 // holds when the test ends.
