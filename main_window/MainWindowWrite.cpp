@@ -2,6 +2,7 @@
 
 #include "data/BackupFile.h"
 #include "data/DisplayData.h"
+#include "data/WriteWarning.h"
 #include "display/vendor/BackupFolder.h"
 
 #include <chrono>
@@ -9,31 +10,10 @@
 
 namespace {
 
-constexpr wchar_t displayIdChecksumInvalid[] = L"DisplayID checksum is invalid.\n";
 constexpr wchar_t writtenSuccessfully[] = L"Data written successfully.";
 // The one failure that leaves the monitor as it was: the backup is not
 // needed to put it back, so the box does not point to it.
 constexpr std::wstring_view writeProtected = L"Display is write-protected.";
-
-// The doubt about data as the first line of the question; empty for none.
-std::wstring edidWarning(const DisplayData& data)
-{
-    if (data.isEdid()) {
-        return data.edidChecksumValid() ? L"" : L"EDID checksum is invalid.\n";
-    }
-    if (data.isDisplayId()) {
-        return data.displayIdChecksumValid() ? L"" : displayIdChecksumInvalid;
-    }
-    return L"Data is not a valid EDID or DisplayID.\n";
-}
-
-std::wstring displayIdWarning(const DisplayData& data)
-{
-    if (!data.isDisplayId()) {
-        return L"Data is not a valid DisplayID.\n";
-    }
-    return data.displayIdChecksumValid() ? L"" : displayIdChecksumInvalid;
-}
 
 // The system's wait cursor, until the pointer's next cursor update: the
 // window answers nothing while the transfers run.
@@ -55,7 +35,7 @@ struct MainWindow::WriteTarget {
 void MainWindow::onWriteEdid()
 {
     static constexpr WriteTarget target{Oskal::DisplayImpl::edidAddress, &Oskal::DisplayImpl::edid,
-                                        BackupFile::Kind::edid, L"Write EDID", edidWarning};
+                                        BackupFile::Kind::edid, L"Write EDID", WriteWarning::forEdid};
     runCommand(target.caption, [this] {
         if (writeSelectedDisplay(target)) {
             updateSelectedEntry();
@@ -67,7 +47,7 @@ void MainWindow::onWriteEdid()
 void MainWindow::onWriteDisplayId()
 {
     static constexpr WriteTarget target{Oskal::DisplayImpl::displayIdAddress, &Oskal::DisplayImpl::displayId,
-                                        BackupFile::Kind::displayId, L"Write DisplayID", displayIdWarning};
+                                        BackupFile::Kind::displayId, L"Write DisplayID", WriteWarning::forDisplayId};
     runCommand(target.caption, [this] {
         if (writeSelectedDisplay(target)) {
             showMessage(writtenSuccessfully, target.caption, MB_OK);
