@@ -29,8 +29,7 @@ bool hasInvalidExtensionBlock(const DisplayData& data)
 void MainWindow::checkEdid(const std::wstring& caption)
 {
     if (!data->hasEdidHeader()) {
-        // The later checks would judge blocks behind a header the user
-        // chose to keep as it is.
+        // Data whose header the user keeps are not judged any further.
         if (!ask(L"EDID header is corrupted. Fix?", caption)) {
             return;
         }
