@@ -1,0 +1,262 @@
+// oskal-cli's display commands as a second process against the simulated
+// vendor libraries: what it prints, its exit codes, what the simulated
+// EEPROM holds afterwards, and what went over the bus.
+
+#include "CliProcess.h"
+
+#include "core/DataTestSupport.h"
+#include "simulator_support/AppDllOverrides.h"
+#include "simulator_support/ScenarioText.h"
+#include "simulator_support/SimulatorFixture.h"
+#include "support/TestBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes original = TestBlocks::edid("OLD", 0x1234, "Original", 1);
+const Bytes desired = TestBlocks::edid("NEW", 0x4321, "Written", 1);
+
+std::string monitor(int id, const Bytes& edid, const std::string& more = {})
+{
+    return "display " + std::to_string(id) + "\n" + more + eepromLines(0xA0, edid);
+}
+
+std::string oneMonitor(const std::string& more = {})
+{
+    return "adl\n" + adapterLine(0, "P") + monitor(0, original, more);
+}
+
+// The data view's lines for bytes.
+std::string dumpLines(const Bytes& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0xF];
+        text += (i % 16 == 15 || i + 1 == bytes.size()) ? '\n' : ' ';
+    }
+    return text;
+}
+
+std::string afterPrefix(const std::string& text, const std::string& prefix)
+{
+    const std::size_t start = text.find(prefix);
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = text.find('\n', start);
+    return text.substr(start + prefix.size(), end - start - prefix.size());
+}
+
+class CliDisplayTest : public SimulatorFixture {
+protected:
+    std::filesystem::path file(const std::string& name, const Bytes& bytes) const
+    {
+        const auto path = folder / name;
+        DataTestSupport::writeBytes(path, bytes);
+        return path;
+    }
+
+    // What the monitor holds now, read by the tool itself.
+    Bytes eeprom() const
+    {
+        const auto path = folder / "eeprom-now.bin";
+        const CliProcess read = CliProcess::run({L"read", L"-o", path.wstring()});
+        EXPECT_EQ(read.exitCode, 0) << read.err;
+        return DataTestSupport::readBytes(path);
+    }
+
+    // Transfers that carried data to the monitor: more than the device
+    // address and the offset.
+    std::ptrdiff_t dataWrites() const
+    {
+        return std::ranges::count_if(simulatorLog("adl: ADL_Display_DDCBlockAccess_Get"), [](const std::string& line) {
+            const std::string send = afterPrefix(line, "send=");
+            return send.substr(0, send.find(" receive=")).size() > std::string("A0 00").size();
+        });
+    }
+
+    static std::filesystem::path backupPath(const CliProcess& write)
+    {
+        const std::string line = afterPrefix(write.out, "The display's previous data are saved in ");
+        return line.empty() ? std::filesystem::path() : std::filesystem::path(line.substr(0, line.size() - 1));
+    }
+};
+
+TEST_F(CliDisplayTest, ListsInDisplayOrder)
+{
+    useScenario("adl\n" + adapterLine(0, "P") + displayLines(0, "ZETA") + displayLines(1, "ALPHA") + "nvapi\ngpu\n"
+                + displayLines(0, "MIDDLE"));
+    const CliProcess list = CliProcess::run({L"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "1\tAMD\tOSK0100\tALPHA\n2\tNVIDIA\tOSK0100\tMIDDLE\n3\tAMD\tOSK0100\tZETA\n");
+}
+
+TEST_F(CliDisplayTest, NoMonitorAndNoVendorLibraryFailWithTheProgramsTexts)
+{
+    useScenario("adl\n" + adapterLine(0, "P"));
+    const CliProcess none = CliProcess::run({L"list"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "No compatible displays found.\n");
+
+    const AppDllOverrides hidden(L"oskal-cli.exe", {{L"atiadlxx", L""}, {L"nvapi64", L""}});
+    const CliProcess noLibrary = CliProcess::run({L"read"});
+    EXPECT_EQ(noLibrary.exitCode, 1);
+    EXPECT_EQ(noLibrary.err, "No compatible GPUs found.\n");
+}
+
+TEST_F(CliDisplayTest, ReadGivesTheEepromToAFileOrAsTheDataView)
+{
+    const Bytes displayId = TestBlocks::displayId("DID", 0x0042, "SECTION");
+    useScenario(oneMonitor() + eepromLines(0xA4, displayId));
+    EXPECT_EQ(eeprom(), original);
+
+    const CliProcess dump = CliProcess::run({L"read"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, dumpLines(original));
+
+    const auto dat = folder / "displayid.dat";
+    const CliProcess read = CliProcess::run({L"read", L"--displayid", L"-o", dat.wstring()});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    DisplayData loaded;
+    ASSERT_TRUE(loaded.loadFile(dat.wstring()));
+    EXPECT_EQ(loaded.bytes, displayId);
+    EXPECT_EQ(DataTestSupport::readBytes(dat).front(), 'D') << "the dump format, chosen by the name";
+}
+
+TEST_F(CliDisplayTest, ChoosesByNumberOrProductIdAndRefusesAmbiguity)
+{
+    const Bytes other = TestBlocks::edid("OTH", 0x0001, "Other");
+    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, original) + monitor(1, other) + monitor(2, original));
+    const CliProcess byId = CliProcess::run({L"read", L"--display", L"oth0001"});
+    EXPECT_EQ(byId.exitCode, 0) << byId.err;
+    EXPECT_EQ(byId.out, dumpLines(other));
+
+    const CliProcess byNumber = CliProcess::run({L"read", L"--display", L"1"});
+    EXPECT_EQ(byNumber.out, dumpLines(original));
+
+    const CliProcess ambiguous = CliProcess::run({L"read", L"--display", L"OLD1234"});
+    EXPECT_EQ(ambiguous.exitCode, 1);
+    EXPECT_EQ(ambiguous.err,
+              "More than one display has the product ID OLD1234; choose one with --display:\n"
+              "1\tAMD\tOLD1234\tOriginal\n"
+              "2\tAMD\tOLD1234\tOriginal\n");
+    const CliProcess unnamed = CliProcess::run({L"read"});
+    EXPECT_EQ(unnamed.exitCode, 1);
+
+    const CliProcess outOfRange = CliProcess::run({L"write", L"--display", L"4", file("new.bin", desired).wstring()});
+    EXPECT_EQ(outOfRange.exitCode, 1);
+    EXPECT_EQ(outOfRange.err, "There is no display 4; displays are numbered 1 to 3.\n");
+    EXPECT_EQ(dataWrites(), 0);
+}
+
+TEST_F(CliDisplayTest, WritesVerifiesAndTheBackupPutsTheOldDataBack)
+{
+    useScenario(oneMonitor());
+    const CliProcess write = CliProcess::run({L"write", file("new.txt", desired).wstring()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_NE(write.out.find("\nData written successfully.\n"), std::string::npos) << write.out;
+    EXPECT_EQ(eeprom(), desired);
+
+    const auto backup = backupPath(write);
+    ASSERT_FALSE(backup.empty()) << write.out;
+    EXPECT_NE(backup.filename().string().find("-EDID-OLD1234"), std::string::npos) << backup;
+    EXPECT_EQ(DataTestSupport::readBytes(backup), original);
+
+    const CliProcess restore = CliProcess::run({L"write", backup.wstring()});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(eeprom(), original);
+}
+
+TEST_F(CliDisplayTest, DataAlreadyThereSendsNothing)
+{
+    useScenario(oneMonitor());
+    Bytes base(original.begin(), original.begin() + 128);
+    const CliProcess write = CliProcess::run({L"write", file("base.bin", base).wstring()});
+    EXPECT_EQ(write.exitCode, 0);
+    EXPECT_EQ(write.out, "Data already matches display.\n");
+    EXPECT_EQ(dataWrites(), 0);
+}
+
+struct FailureCase {
+    std::string name;
+    std::string monitor;
+    std::string message;
+    bool backupLine;
+};
+
+class CliWriteFailureTest : public CliDisplayTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CliWriteFailureTest, ExitsWithThreeAndNamesTheBackup)
+{
+    useScenario(oneMonitor(GetParam().monitor));
+    const CliProcess write = CliProcess::run({L"write", file("new.bin", desired).wstring()});
+    EXPECT_EQ(write.exitCode, 3);
+    const auto backup = backupPath(write);
+    ASSERT_FALSE(backup.empty()) << write.out;
+    EXPECT_EQ(DataTestSupport::readBytes(backup), original);
+    std::string expected = GetParam().message + "\n";
+    if (GetParam().backupLine) {
+        expected += "The display's previous data are saved in " + backup.string() + ".\n";
+    }
+    EXPECT_EQ(write.err, expected);
+    EXPECT_EQ(eeprom(), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, CliWriteFailureTest,
+    testing::Values(FailureCase{"WriteProtected", "write-protect\n", "Display is write-protected.", false},
+                    FailureCase{"PacketRefused", "fail-writes 10\n", "Failed to write data.", true}),
+    CaseName());
+
+TEST_F(CliDisplayTest, DoubtfulDataNeedForce)
+{
+    useScenario(oneMonitor() + eepromLines(0xA4, TestBlocks::displayId("DID", 0x0042, "SECTION")));
+    Bytes bad = desired;
+    bad[127] ^= 0x01;
+    const auto path = file("bad.bin", bad);
+    const CliProcess refused = CliProcess::run({L"write", path.wstring()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "EDID checksum is invalid.\nNothing was written; give --force to write the data anyway.\n");
+    const CliProcess notDisplayId = CliProcess::run({L"write", L"--displayid", file("good.bin", desired).wstring()});
+    EXPECT_EQ(notDisplayId.exitCode, 1);
+    EXPECT_EQ(notDisplayId.err,
+              "Data is not a valid DisplayID.\nNothing was written; give --force to write the data anyway.\n");
+    EXPECT_EQ(dataWrites(), 0);
+
+    const CliProcess forced = CliProcess::run({L"write", L"--force", path.wstring()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(eeprom(), bad);
+}
+
+TEST_F(CliDisplayTest, DryRunShowsThePagesAndSendsNothing)
+{
+    useScenario(oneMonitor());
+    DisplayData changed(original);
+    changed.bytes[200] ^= 0xFF;
+    changed.bytes[250] ^= 0xFF;
+    changed.fixEdidChecksums();
+    const CliProcess dryRun = CliProcess::run({L"write", L"--dry-run", file("changed.bin", changed.bytes).wstring()});
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.out.substr(0, dryRun.out.find("Bytes")),
+              "Would send 2 page(s) to device A0, highest offset first:\n"
+              "  offset F8: "
+                  + dumpLines(Bytes(changed.bytes.begin() + 248, changed.bytes.end())).substr(0, 23)
+                  + "\n"
+                    "  offset C8: "
+                  + dumpLines(Bytes(changed.bytes.begin() + 200, changed.bytes.begin() + 208)).substr(0, 23) + "\n");
+    EXPECT_NE(dryRun.out.find("Nothing was sent."), std::string::npos);
+    EXPECT_EQ(dataWrites(), 0);
+    EXPECT_EQ(eeprom(), original);
+}
+
+} // namespace

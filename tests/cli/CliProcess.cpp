@@ -1,0 +1,106 @@
+#include "CliProcess.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr DWORD timeoutMs = 120000;
+
+// Closes a handle when the test is done with it, however it ends.
+class OwnedHandle {
+public:
+    explicit OwnedHandle(HANDLE owned)
+        : handle(owned)
+    {
+    }
+    ~OwnedHandle()
+    {
+        if (handle && handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+    HANDLE get() const
+    {
+        return handle;
+    }
+
+private:
+    HANDLE handle;
+};
+
+HANDLE inheritableFile(const std::filesystem::path& path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+// The child's streams are in text mode and end lines in CR LF.
+std::string contents(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string lines = text.str();
+    std::erase(lines, '\r');
+    return lines;
+}
+
+std::wstring commandLine(const std::vector<std::wstring>& words)
+{
+    std::wstring line = L"\"" + std::wstring(OSKAL_CLI_PATH) + L"\"";
+    for (const std::wstring& word : words) {
+        line += L" \"" + word + L"\"";
+    }
+    return line;
+}
+
+} // namespace
+
+CliProcess CliProcess::run(const std::vector<std::wstring>& words)
+{
+    CliProcess result;
+    // Files of their own for every run: Wine may let the last run's handles
+    // go a little after its process has ended.
+    static int runs = 0;
+    const std::string run = std::to_string(++runs);
+    const auto outPath = std::filesystem::current_path() / ("cli-out-" + run + ".txt");
+    const auto errPath = std::filesystem::current_path() / ("cli-err-" + run + ".txt");
+    {
+        const OwnedHandle out(inheritableFile(outPath));
+        const OwnedHandle err(inheritableFile(errPath));
+        if (out.get() == INVALID_HANDLE_VALUE || err.get() == INVALID_HANDLE_VALUE) {
+            return result;
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nullptr;
+        startup.hStdOutput = out.get();
+        startup.hStdError = err.get();
+        PROCESS_INFORMATION info{};
+        std::wstring line = commandLine(words);
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                            &info)) {
+            return result;
+        }
+        const OwnedHandle process(info.hProcess);
+        const OwnedHandle thread(info.hThread);
+        DWORD code = 0;
+        if (WaitForSingleObject(process.get(), timeoutMs) != WAIT_OBJECT_0) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), INFINITE);
+        } else if (GetExitCodeProcess(process.get(), &code)) {
+            result.exitCode = static_cast<long>(code);
+        }
+    }
+    result.out = contents(outPath);
+    result.err = contents(errPath);
+    return result;
+}
