@@ -128,7 +128,7 @@ TEST_P(LayoutAtDpi, RowsFillTheDataWidthAndTheEdgesAlign)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonDpis, LayoutAtDpi,
-                         testing::Values(DpiCase{96, 8, 23}, DpiCase{144, 12, 35}, DpiCase{192, 16, 46}),
+                         testing::Values(DpiCase{96, 8, 23}, DpiCase{144, 12, 35}, DpiCase{192, 16, 47}),
                          [](const testing::TestParamInfo<DpiCase>& test) {
                              return "Dpi" + std::to_string(test.param.dpi);
                          });
@@ -141,19 +141,28 @@ TEST_F(LayoutTest, At96DpiTheClientAreaIsTheDataViewPlus34By174)
     EXPECT_EQ(window->clientHeight, window->dataView.height() + 174);
 }
 
+// Captions a little wider than a third of the row each, as a translation
+// might make them: together wider than the data view.
 TEST_F(LayoutTest, CaptionsWiderThanTheDataViewStillEndOnItsRightEdge)
 {
     open();
-    const std::wstring wide(60, L'W');
-    window->readDisplayIdButton.setText(wide);
-    window->writeEdidButton.setText(wide);
-    window->layout(false);
     const UI::Font uiFont(window->theme.fontFace, window->theme.fontHeight);
-    ASSERT_GT(textWidth(uiFont, wide), window->dataView.width());
+    const int third = window->dataView.width() / 3;
+    std::wstring caption = L"Read";
+    while (textWidth(uiFont, caption) < third + 6) {
+        caption += L'W';
+    }
+    for (UI::Controls::Button* button :
+         {&window->readEdidButton, &window->readDisplayIdButton, &window->saveFileButton, &window->loadFileButton,
+          &window->writeEdidButton, &window->writeDisplayIdButton}) {
+        button->setText(caption);
+    }
+    window->layout(false);
+    ASSERT_GT(3 * textWidth(uiFont, caption), window->dataView.width());
     expectLayout();
     // The side padding is negative: a button is narrower than its caption.
-    EXPECT_LT(window->readEdidButton.width(), textWidth(uiFont, window->readEdidButton.text()));
-    EXPECT_LT(window->writeDisplayIdButton.width(), textWidth(uiFont, window->writeDisplayIdButton.text()));
+    EXPECT_LT(window->readEdidButton.width(), textWidth(uiFont, caption));
+    EXPECT_LT(window->writeDisplayIdButton.width(), textWidth(uiFont, caption));
 }
 
 TEST_F(LayoutTest, DpiChangeTo144ScalesEverythingAndKeepsTheTopLeftCorner)

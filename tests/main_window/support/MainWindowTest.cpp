@@ -49,6 +49,8 @@ std::unique_ptr<DisplayList> MainWindowTest::makeList() const
 
 MainWindow& MainWindowTest::open()
 {
+    // The pointer is parked outside, so that no control is drawn hot.
+    SetCursorPos(0, 0);
     list = makeList();
     window = std::make_unique<MainWindow>(*list);
     SetForegroundWindow(window->hwnd);

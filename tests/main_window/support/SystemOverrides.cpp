@@ -12,6 +12,7 @@
 namespace {
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
 constexpr WORD shouldUseDarkOrdinal = 132;
 constexpr WORD setAppModeOrdinal = 135;
@@ -28,6 +29,7 @@ int forcedDpi = 0;
 bool darkApps = false;
 bool highContrast = false;
 GetDpiForWindowFunction realDpiForWindow = nullptr;
+AdjustWindowRectFunction realAdjustWindowRect = nullptr;
 std::unique_ptr<ImportHook> procAddressHook;
 std::unique_ptr<ImportHook> parametersHook;
 
@@ -40,6 +42,19 @@ FARPROC asProcAddress(Function function)
 UINT WINAPI answerDpiForWindow(HWND window)
 {
     return forcedDpi > 0 ? static_cast<UINT>(forcedDpi) : realDpiForWindow(window);
+}
+
+// Wine draws every frame at the session's DPI, whatever a window reports:
+// the frame is measured at that DPI, so that a client area comes out as
+// large as asked for.
+BOOL WINAPI answerAdjustWindowRect(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi)
+{
+    if (forcedDpi > 0) {
+        const HDC screen = GetDC(nullptr);
+        dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
+        ReleaseDC(nullptr, screen);
+    }
+    return realAdjustWindowRect(rect, style, menu, exStyle, dpi);
 }
 
 BOOLEAN WINAPI answerShouldUseDark()
@@ -78,6 +93,11 @@ FARPROC WINAPI answerProcAddress(HMODULE module, LPCSTR name)
         realDpiForWindow =
             reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(original(module, name)));
         return realDpiForWindow ? asProcAddress(&answerDpiForWindow) : nullptr;
+    }
+    if (std::strcmp(name, "AdjustWindowRectExForDpi") == 0) {
+        realAdjustWindowRect =
+            reinterpret_cast<AdjustWindowRectFunction>(reinterpret_cast<void (*)()>(original(module, name)));
+        return realAdjustWindowRect ? asProcAddress(&answerAdjustWindowRect) : nullptr;
     }
     if (std::strcmp(name, "RtlGetNtVersionNumbers") == 0) {
         return asProcAddress(&answerVersionNumbers);

@@ -9,7 +9,9 @@
 // or high contrast can stand for every Windows 10 set-up. The toolkit looks
 // its DPI and dark-mode entry points up once per process; the answers are
 // put in place for the whole test run before any window exists, and report
-// the real system until a test says otherwise. One object at a time.
+// the real system until a test says otherwise. Wine keeps drawing window
+// frames at the session's DPI, so frames are measured at that DPI. One
+// object at a time.
 class SystemOverrides {
 public:
     SystemOverrides();
