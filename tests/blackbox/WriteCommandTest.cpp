@@ -1,0 +1,170 @@
+#include "CommandTest.h"
+#include "simulator_support/ScenarioText.h"
+#include "support/TestBlocks.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr wchar_t question[] = L"Are you sure you want to write the data to the display?";
+constexpr wchar_t backupLine[] = L"\nThe display's previous data are saved in ";
+
+// Three monitors on one adapter, listed by product ID: FIRST, MIDDLE, LAST.
+const Bytes first = TestBlocks::edid("OSK", 0x0100, "FIRST");
+const Bytes middle = TestBlocks::edid("OSK", 0x0200, "MIDDLE");
+const Bytes last = TestBlocks::edid("OSK", 0x0300, "LAST");
+
+std::string monitor(int id, const Bytes& edid, const std::string& more = {})
+{
+    return "display " + std::to_string(id) + "\n" + more + eepromLines(0xA0, edid);
+}
+
+std::string threeMonitors(const std::string& firstMore = {}, const std::string& middleMore = {})
+{
+    return "adl\n" + adapterLine(0, "P") + monitor(0, first, firstMore) + monitor(1, middle, middleMore)
+        + monitor(2, last);
+}
+
+Bytes fileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The backup folder the program uses: this test runs as the same user in the
+// same prefix.
+std::filesystem::path userBackupFolder()
+{
+    PWSTR path = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
+    std::filesystem::path folder = SUCCEEDED(result) ? std::filesystem::path(path) / "Oskal" / "Backups" : "";
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::set<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::set<std::filesystem::path> files;
+    std::error_code error;
+    for (auto entry = std::filesystem::directory_iterator(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        files.insert(entry->path());
+    }
+    return files;
+}
+
+// The backups this test's writes leave in the user's folder go with it.
+class WriteCommandTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        earlierBackups = filesIn(backupFolder);
+    }
+
+    void TearDown() override
+    {
+        CommandTest::TearDown();
+        for (const std::filesystem::path& file : newBackups()) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    }
+
+    std::vector<std::filesystem::path> newBackups() const
+    {
+        std::vector<std::filesystem::path> added;
+        std::ranges::set_difference(filesIn(backupFolder), earlierBackups, std::back_inserter(added));
+        return added;
+    }
+
+    // Reads the selected monitor's EDID, which must be edid.
+    void readEdid(const Bytes& edid) const
+    {
+        click(L"Read EDID");
+        EXPECT_EQ(waitForView(dataViewText(edid)), dataViewText(edid));
+    }
+
+    // Write EDID on the selected monitor, answered Yes; the outcome's box
+    // is left for the caller.
+    void writeEdid() const
+    {
+        click(L"Write EDID");
+        expectBox(question, L"Write EDID", BoxIcon::none, IDYES);
+    }
+
+    const std::filesystem::path backupFolder = userBackupFolder();
+    std::set<std::filesystem::path> earlierBackups;
+};
+
+// The data stay when another monitor is selected: LAST's EDID, read, is
+// written into FIRST, which then carries LAST's product ID and name. The
+// owner-drawn selector keeps no texts another process can read; its order,
+// by product ID and name, shows the new identity after a restart, when the
+// simulator gives the monitor back what was written into it.
+TEST_F(WriteCommandTest, WritesAnotherMonitorsEdidWhichStaysAfterARestart)
+{
+    useScenario(threeMonitors());
+    openWindow();
+    select(2);
+    readEdid(last);
+    select(0);
+
+    writeEdid();
+    expectBox(L"Data written successfully.", L"Write EDID", BoxIcon::none, IDOK);
+    readEdid(last);
+    EXPECT_EQ(selector->query(CB_GETCURSEL), 0);
+    closeWindow();
+
+    const std::vector<std::filesystem::path> added = newBackups();
+    ASSERT_EQ(added.size(), 1u) << "one backup per write";
+    EXPECT_EQ(fileBytes(added[0]), first);
+
+    openWindow();
+    select(0);
+    readEdid(middle);
+    select(1);
+    readEdid(last);
+    closeWindow();
+}
+
+TEST_F(WriteCommandTest, WriteProtectedAndRefusingMonitorsSayWhatHappened)
+{
+    // FIRST drops what it is sent; MIDDLE refuses every attempt at the first
+    // page, and takes writes again afterwards.
+    useScenario(threeMonitors("write-protect\n", "fail-writes 10\n"));
+    openWindow();
+    select(2);
+    readEdid(last);
+
+    select(0);
+    writeEdid();
+    expectBox(L"Display is write-protected.", L"Write EDID", BoxIcon::error, IDOK);
+    readEdid(first);
+
+    select(1);
+    writeEdid();
+    const std::wstring failure = answerBox(L"Write EDID", IDOK);
+    const std::wstring firstLines = std::wstring(L"Failed to write data.") + backupLine;
+    ASSERT_TRUE(failure.starts_with(firstLines) && failure.ends_with(L".")) << testing::PrintToString(failure);
+    const std::filesystem::path backup = failure.substr(firstLines.size(), failure.size() - firstLines.size() - 1);
+    EXPECT_TRUE(backup.is_absolute());
+    EXPECT_EQ(fileBytes(backup), middle);
+    readEdid(middle);
+    closeWindow();
+}
+
+}
