@@ -193,6 +193,23 @@ run_controls_at_large_dpi() {
     set_prefix_dpi "$wine_default_dpi"
 }
 
+# The real program, started by a test program that reads its windows as a
+# user would: the x86_64 suite in full, then one start and close of the
+# i686 program. The 64-bit test program starts that one itself, and Wine
+# runs it as a 32-bit process beside it, so that only the program, never
+# the test, runs under an emulator.
+run_blackbox() {
+    local exe=$build_root/win64/tests/blackbox/oskal_blackbox_tests.exe i686_case='I686ProgramTest.*'
+    run_windows_suite blackbox-win64 "$exe" 1 --gtest_filter=-"$i686_case"
+    if ! wine_has_32bit; then
+        skipped=$((skipped + 1))
+        printf '%-40s %s\n' "blackbox-win32 $(basename "$exe")" "SKIPPED: this kernel runs no 32-bit processes, which 32-bit Wine needs"
+        return
+    fi
+    local -x OSKAL_BLACKBOX_I686_PROGRAM=$build_root/win32/oskal.exe
+    run_windows_suite blackbox-win32 "$exe" 1 --gtest_filter="$i686_case"
+}
+
 set_prefix_dpi() {
     prefix_dpi=$1
     wine_set_dpi "$1"
@@ -235,6 +252,7 @@ main() {
     wine_install_simulators "$build_root/win32"
     run_windows win64
     run_controls_at_large_dpi
+    run_blackbox
     run_windows win32
     clean_up
     echo

@@ -43,9 +43,16 @@ void BlackBoxTest::start(const std::filesystem::path& executable, bool slow)
 
 std::optional<ProgramWindow> BlackBoxTest::waitForMainWindow() const
 {
-    return waitForWindow(process->id(), process->handle(), timeout, [](const ProgramWindow& window) {
-        return window.isVisible() && window.className() == mainWindowClass;
-    });
+    std::optional<ProgramWindow> window =
+        waitForWindow(process->id(), process->handle(), timeout, [](const ProgramWindow& candidate) {
+            return candidate.isVisible() && candidate.className() == mainWindowClass;
+        });
+    // Shown is not yet settled: the first layout and paint follow, and what
+    // the test reads and clicks then comes after them, as a user's would.
+    if (window) {
+        WaitForInputIdle(process->handle(), timeout);
+    }
+    return window;
 }
 
 std::optional<ProgramWindow> BlackBoxTest::waitForMessageBox() const

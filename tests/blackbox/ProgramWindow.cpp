@@ -5,7 +5,9 @@
 
 namespace {
 
-constexpr UINT answerTimeout = 10 * 1000;
+// Bounded, yet long enough for a program that runs under an emulator,
+// where a paint takes seconds and Wine would already call it hung.
+constexpr UINT answerTimeout = 60 * 1000;
 constexpr int messageBoxTextId = 0xFFFF;
 const wchar_t* const dialogClass = L"#32770";
 
@@ -61,7 +63,7 @@ std::wstring ProgramWindow::text() const
     }
     std::wstring text(static_cast<std::size_t>(*length) + 1, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
                              answerTimeout, &copied)) {
         return {};
     }
@@ -147,7 +149,7 @@ bool ProgramWindow::answerMessageBox() const
 std::optional<LRESULT> ProgramWindow::query(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, answerTimeout, &answer)) {
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, answerTimeout, &answer)) {
         return std::nullopt;
     }
     return static_cast<LRESULT>(answer);
