@@ -12,8 +12,8 @@ namespace {
 std::string edidProductId(const DisplayData& data)
 {
     // Big-endian, unlike the product code; bit 15 is reserved.
-    const unsigned manufacturer =
-        byteAt(data, EdidLayout::manufacturerOffset) << 8 | byteAt(data, EdidLayout::manufacturerOffset + 1);
+    const unsigned manufacturer = unsigned{byteAt(data, EdidLayout::manufacturerOffset)} << 8
+        | unsigned{byteAt(data, EdidLayout::manufacturerOffset + 1)};
     std::string id;
     for (const int shift : EdidLayout::letterShifts) {
         id.push_back(static_cast<char>(EdidLayout::letterBase + ((manufacturer >> shift) & EdidLayout::letterMask)));

@@ -26,10 +26,12 @@ std::int32_t lastPageStart(std::int32_t size)
     return (size + pageSize - 1) / pageSize * pageSize - pageSize;
 }
 
+// Bytes of the page at start, which the caller has checked to lie inside
+// the block, so that neither start nor the length is negative.
 std::span<const std::uint8_t> pageAt(const DisplayData& data, std::int32_t start)
 {
     const std::int32_t length = std::min(pageSize, data.size() - start);
-    return std::span(data.bytes).subspan(start, length);
+    return std::span(data.bytes).subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
 }
 
 std::vector<std::uint8_t> makePacket(std::uint8_t address, std::int32_t offset, std::span<const std::uint8_t> data)
@@ -110,8 +112,10 @@ bool DisplayImpl::writePages(std::uint8_t address, const DisplayData& current, c
 bool DisplayImpl::writeBytes(std::uint8_t address, const DisplayData& current, const DisplayData& desired)
 {
     for (std::int32_t offset = desired.size() - 1; offset >= 0; --offset) {
-        const std::uint8_t& wanted = desired.bytes[offset];
-        if (offset < current.size() && current.bytes[offset] == wanted) {
+        // The loop keeps offset at 0 or above.
+        const auto index = static_cast<std::size_t>(offset);
+        const std::uint8_t& wanted = desired.bytes[index];
+        if (offset < current.size() && current.bytes[index] == wanted) {
             continue;
         }
         if (!sendPacket(makePacket(address, offset, std::span(&wanted, 1)))) {

@@ -135,7 +135,8 @@ int AdlSimulator::adapterInfoGet(AdlAdapterInfo* info, int inputSize)
     if (!info) {
         return answer(call, adlNullPointer, "no buffer");
     }
-    const long long needed = static_cast<long long>(adl.adapters.size()) * sizeof(AdlAdapterInfo);
+    // A few adapters of a few hundred bytes each: far inside long long.
+    const auto needed = static_cast<long long>(adl.adapters.size() * sizeof(AdlAdapterInfo));
     if (inputSize < needed) {
         return answer(call, adlInvalidParameterSize, "needs " + std::to_string(needed) + " bytes");
     }

@@ -224,7 +224,7 @@ bool ScenarioParser::parseAdapterLine(const Words& words, Scenario::Adapter& ada
 {
     if (words[0] == "path-unterminated") {
         expectCount(words, 0, 0);
-        std::string pattern(adapter.path.data(), std::ranges::find(adapter.path, '\0') - adapter.path.begin());
+        std::string pattern(adapter.path.begin(), std::ranges::find(adapter.path, '\0'));
         if (pattern.empty()) {
             pattern = "X";
         }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -101,7 +102,7 @@ void pressLeftButton(int times)
 {
     std::vector<INPUT> inputs;
     for (int i = 0; i < times; ++i) {
-        for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        for (const DWORD flag : std::initializer_list<DWORD>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
             INPUT input{};
             input.type = INPUT_MOUSE;
             input.mi.dwFlags = flag;

@@ -19,7 +19,8 @@ void fixChecksum(std::vector<std::uint8_t>& bytes, std::size_t start, std::size_
     *last = static_cast<std::uint8_t>(-std::accumulate(first, last, 0));
 }
 
-std::uint8_t letterCode(char letter)
+// Unsigned, so that the shifts that pack three of them stay unsigned.
+unsigned letterCode(char letter)
 {
     return static_cast<std::uint8_t>(letter - '@');
 }

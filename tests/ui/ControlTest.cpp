@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ TEST_F(ControlTest, DetachesBeforeItsWindowIsDestroyed)
     {
         UI::Control control(window, L"STATIC", L"", 0);
         hwnd = control.handle();
-        for (UINT message : {WM_DESTROY, WM_NCDESTROY}) {
+        for (const UINT message : std::initializer_list<UINT>{WM_DESTROY, WM_NCDESTROY}) {
             control.setMessageObserver(message, recorder("destruction"));
         }
     }

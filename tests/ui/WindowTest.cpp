@@ -11,6 +11,7 @@
 
 #include <dwmapi.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,7 +137,8 @@ TEST_F(WindowTest, ColourQueriesGoToTheControlWithTheirOwnMessageNumber)
     UI::Control first(window, L"STATIC", L"", 0);
     UI::Control second(window, L"STATIC", L"", 0);
     const HDC dc = reinterpret_cast<HDC>(0x1234);
-    for (UINT message : {WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC}) {
+    for (const UINT message :
+         std::initializer_list<UINT>{WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC}) {
         SCOPED_TRACE(message);
         UINT seenMessage = 0;
         WPARAM seenDC = 0;
@@ -196,7 +198,8 @@ TEST(WindowLifetime, StartsHiddenAtTheOriginWithTheLightThemeOfItsDpi)
     GetWindowRect(window.hwnd, &outer);
     EXPECT_EQ(outer.left, 0);
     EXPECT_EQ(outer.top, 0);
-    EXPECT_EQ(GetWindowLongW(window.hwnd, GWL_STYLE) & frameStyle, static_cast<LONG>(frameStyle));
+    // The style bits travel in a LONG.
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(window.hwnd, GWL_STYLE)) & frameStyle, frameStyle);
     EXPECT_EQ(window.theme.fontHeight, UI::lightTheme(window.dpi).fontHeight);
     EXPECT_FALSE(window.theme.isDark);
     EXPECT_EQ(window.theme.windowColor, UI::lightTheme(window.dpi).windowColor);

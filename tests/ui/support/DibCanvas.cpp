@@ -76,7 +76,7 @@ bool DibCanvas::filled(const RECT& rect, COLORREF color) const
 bool DibCanvas::savePng(const std::wstring& path) const
 {
     std::vector<std::uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(w) * h * 3);
+    rgb.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const COLORREF color = pixel(x, y);

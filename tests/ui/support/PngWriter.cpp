@@ -19,7 +19,9 @@ bool PngWriter::write(const std::wstring& path, int width, int height, const std
 {
     std::vector<std::uint8_t> raw;
     const std::size_t stride = static_cast<std::size_t>(width) * 3;
-    for (int y = 0; y < height; ++y) {
+    // The sizes of a canvas, never negative.
+    const auto rows = static_cast<std::size_t>(height);
+    for (std::size_t y = 0; y < rows; ++y) {
         raw.push_back(0); // filter type None
         raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(y * stride),
                    rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride));
