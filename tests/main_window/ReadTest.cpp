@@ -99,6 +99,27 @@ TEST_F(ReadTest, AnEdidWithThreeExtensionBlocksDrawsTheSizeWarningAndThenTheChec
     EXPECT_EQ(window->dataView.text(), dataViewText(read));
 }
 
+// A DisplayID announcing a second section, which lies beyond the 256 bytes
+// that can be read: the warning carries Read DisplayID's caption, and the
+// first section, sound, draws no question.
+TEST_F(ReadTest, ADisplayIdWithASecondSectionDrawsTheSizeWarning)
+{
+    Bytes displayId = TestBlocks::displayId("QLN", 0x3232, "Q32U");
+    displayId[3] = 0x01;
+    --displayId.back();
+    displayId.resize(256, 0xFF);
+    addMonitor(amd, office, displayId);
+    open();
+
+    boxes.expect({window->hwnd, L"Data contains more than 256 bytes.\nOnly the first 256 bytes were read.",
+                  L"Read DisplayID", MB_ICONWARNING},
+                 IDOK, expectShown(displayId));
+    click(window->readDisplayIdButton);
+
+    EXPECT_EQ(window->data->bytes, displayId);
+    EXPECT_EQ(window->selectedDisplay->displayId->bytes, displayId);
+}
+
 struct NotValidCase {
     std::string name;
     Button command;
