@@ -40,9 +40,10 @@ bool TestBackends::enumerateNvidia(std::vector<DisplayPtr>& entries)
 
 void TestBackends::enumerate(const std::vector<Monitor>& monitors, int vendor, std::vector<DisplayPtr>& entries)
 {
-    for (std::uint64_t i = 0; i < monitors.size(); ++i) {
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const std::uint64_t identifier = i;
         auto display = std::make_unique<TestDisplay>(monitors[i].monitor, monitors[i].label, vendor,
-                                                     TestDisplay::BackEndIdentifiers{i, i});
+                                                     TestDisplay::BackEndIdentifiers{identifier, identifier});
         if (display->readBlock(Oskal::DisplayImpl::edidAddress, display->edid)) {
             entries.emplace_back(std::move(display));
         }
