@@ -108,13 +108,16 @@ run_on_private_screen() {
     sleep 2
     import -display "$DISPLAY" -window root "$shot"
     echo "$shot"
-    case "$state" in
-        0) ;;
-        3) echo "run: the program reported $(cat "$dir/tool.log")" >&2 ;;
-        *) echo "run: no window of the program within ${window_timeout}s (log: $dir/program.log)" >&2 ;;
-    esac
-    if [ "$state" -ne 0 ] && [ "$state" -ne 3 ]; then
-        return 1
+    if [ "$state" -eq 3 ]; then
+        echo "run: the program reported $(cat "$dir/tool.log")" >&2
+    elif [ "$state" -ne 0 ]; then
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "run: no window of the program within ${window_timeout}s (log: $dir/program.log)" >&2
+            return 1
+        fi
+        echo "run: the program ended without a window (log: $dir/program.log)" >&2
+        wait "$pid"
+        return
     fi
     wine_run "$dir/tool.log" "$tool" close
     wait "$pid"
