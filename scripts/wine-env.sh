@@ -65,9 +65,6 @@ wine_create_prefix() {
     rm -rf "$WINEPREFIX"
     # No Mono or Gecko: nothing here needs them, and their installers would try the network.
     WINEDLLOVERRIDES="mscoree,mshtml=" wine64 wineboot -i </dev/null >"$dir/wineboot.log" 2>&1
-    # The 32-bit half of the set-up goes on after wineboot returns (for
-    # minutes under qemu) and would write back the debugger removed below.
-    wineserver -w
     # A virtual desktop stands in for the window manager there is none of;
     # without one Wine stalls for seconds whenever a modal window closes.
     wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >>"$dir/wineboot.log" 2>&1
