@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DisplayDataPtr.h"
+#include "data/RepairStep.h"
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 #include "display/DisplayPtr.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The program's one window: a display selector, a hexadecimal data view and
 // the command buttons, laid out from the theme's metrics and measured text
@@ -76,6 +78,8 @@ public:
     std::wstring backupFolder = userBackupFolder();
 
 private:
+    // Asks about each step the data need, in order, and repairs on Yes.
+    void offerRepairs(const std::vector<RepairStep>& steps, const std::wstring& caption);
     // What tells the two write commands apart.
     struct WriteTarget;
 
