@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlackBoxTest.h"
+#include "support/DataViewText.h"
 
 #include <windows.h>
 
@@ -45,7 +46,3 @@ private:
     std::optional<ProgramWindow> nextBox(const std::wstring& caption) const;
     static void answer(const ProgramWindow& box, int button);
 };
-
-// What the data view shows for bytes: two upper-case digits a byte, 16 a
-// line, lines ended by CR LF.
-std::wstring dataViewText(const std::vector<std::uint8_t>& bytes);
