@@ -12,6 +12,10 @@ suite_seconds=900
 large_dpi=144
 # Attempts a suite gets where qemu runs the 32-bit processes.
 emulated_attempts=3
+# Tests that qemu's emulator cannot be trusted with: it hangs or crashes in
+# a 4 GiB truncate, and a test cannot skip itself there, since the emulated
+# process crashes in GoogleTest's skip too.
+emulator_excluded=FileTest.HugeSparseFileLoadsQuickly
 logs=$build_root/test-logs
 wine_dir=$build_root/wine
 
@@ -151,16 +155,30 @@ run_windows() {
         # qemu's user-mode emulator now and then kills 32-bit Wine without a
         # word, at any test or after the verdict; that happens neither on a
         # real 32-bit kernel nor in the 64-bit runs. A crash of the program's
-        # own comes back on every attempt. The tests that the emulator cannot
-        # be trusted with skip themselves when told.
-        local -x OSKAL_EMULATED=1
+        # own comes back on every attempt.
+        check_emulator_exclusions || return
+        local -x GTEST_FILTER=-$emulator_excluded
         attempts=$emulated_attempts
-        echo "$kind: 32-bit processes run under qemu here (OSKAL_EMULATED=1); up to $attempts attempts a suite"
+        echo "$kind: 32-bit processes run under qemu here; up to $attempts attempts a suite, without $emulator_excluded"
     fi
     while read -r exe; do
         [ -n "$exe" ] || continue
         run_windows_suite "$kind" "$exe" "$attempts"
     done <"$build_root/$kind/test-executables.txt"
+}
+
+# A renamed test would run under the emulator again unnoticed: every name
+# left out must still name a test of the native build.
+check_emulator_exclusions() {
+    local name
+    for name in ${emulator_excluded//:/ }; do
+        if ! "$build_root/native/tests/core/oskal_core_tests" --gtest_list_tests |
+            awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' | grep -qxF "$name"; then
+            failed=$((failed + 1))
+            printf '%-40s %s\n' "win32 (all suites)" "FAILED: $name, left out under the emulator, is no test of the core suite"
+            return 1
+        fi
+    done
 }
 
 # Runs a suite up to ATTEMPTS times while it dies without a failed test to

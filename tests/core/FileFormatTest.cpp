@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -388,13 +387,9 @@ TEST_F(FileTest, TextReadersStopAtTheScanLimit)
 
 TEST_F(FileTest, HugeSparseFileLoadsQuickly)
 {
-    // The test runner sets it where qemu's user-mode emulator runs the 32-bit
-    // processes; that emulator hangs or crashes in the 4 GiB truncate more
-    // often than not, which neither a real 32-bit kernel nor Windows does.
-    if (std::getenv("OSKAL_EMULATED") != nullptr) {
-        GTEST_SKIP() << "32-bit processes are emulated here (OSKAL_EMULATED), and the emulator cannot be trusted "
-                        "with a 4 GiB sparse file";
-    }
+    // The runner leaves this test out where qemu's user-mode emulator runs
+    // the 32-bit processes: that emulator hangs or crashes in the 4 GiB
+    // truncate, which neither a real 32-bit kernel nor Windows does.
     const auto path = folder.file(L"huge.bin");
     writeBytes(path, {});
     std::error_code error;
