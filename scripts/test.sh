@@ -212,20 +212,24 @@ run_controls_at_large_dpi() {
 }
 
 # The real program, started by a test program that reads its windows as a
-# user would: the x86_64 suite in full, then one start and close of the
-# i686 program. The 64-bit test program starts that one itself, and Wine
-# runs it as a 32-bit process beside it, so that only the program, never
-# the test, runs under an emulator.
+# user would: the x86_64 suite in full, then one start of the i686 program
+# that writes a monitor, and one write and read of the i686 command line
+# tool. The 64-bit test programs start those themselves, and Wine runs them
+# as 32-bit processes beside them, so that only the program and the tool,
+# never the tests, run under an emulator.
 run_blackbox() {
     local exe=$build_root/win64/tests/blackbox/oskal_blackbox_tests.exe i686_case='I686ProgramTest.*'
     run_windows_suite blackbox-win64 "$exe" 1 --gtest_filter=-"$i686_case"
     if ! wine_has_32bit; then
-        skipped=$((skipped + 1))
-        printf '%-40s %s\n' "blackbox-win32 $(basename "$exe")" "SKIPPED: this kernel runs no 32-bit processes, which 32-bit Wine needs"
+        skipped=$((skipped + 2))
+        printf '%-40s %s\n' "blackbox-win32 (program and tool)" "SKIPPED: this kernel runs no 32-bit processes, which 32-bit Wine needs"
         return
     fi
     local -x OSKAL_BLACKBOX_I686_PROGRAM=$build_root/win32/oskal.exe
     run_windows_suite blackbox-win32 "$exe" 1 --gtest_filter="$i686_case"
+    local -x OSKAL_CLI_PROGRAM=$build_root/win32/oskal-cli.exe
+    run_windows_suite cli-win32 "$build_root/win64/tests/cli/oskal_cli_display_tests.exe" 1 \
+        --gtest_filter=CliDisplayTest.WrittenBlockIsWhatTheNextReadGives
 }
 
 set_prefix_dpi() {

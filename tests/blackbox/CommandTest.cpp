@@ -105,9 +105,9 @@ std::ostream& operator<<(std::ostream& out, BoxIcon icon)
     return out << names[static_cast<int>(icon)];
 }
 
-void CommandTest::openWindow()
+void CommandTest::openWindow(const std::filesystem::path& executable, bool slow)
 {
-    start();
+    start(executable, slow);
     window = waitForMainWindow();
     ASSERT_TRUE(window) << "the main window did not appear";
     selector = window->child(L"ComboBox");

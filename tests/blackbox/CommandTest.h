@@ -20,8 +20,9 @@ std::ostream& operator<<(std::ostream& out, BoxIcon icon);
 // monitor, click a command, read the data view, answer the boxes.
 class CommandTest : public BlackBoxTest {
 protected:
-    // Starts the program and finds the window, its selector and data view.
-    void openWindow();
+    // Starts the program and finds the window, its selector and data view;
+    // slow as start takes it.
+    void openWindow(const std::filesystem::path& executable = program(), bool slow = false);
     void select(int index) const;
     // Clicks the main window's button with this caption.
     void click(const std::wstring& caption) const;

@@ -1,48 +1,40 @@
-#include "BlackBoxTest.h"
+#include "WriteCommandTest.h"
+#include "simulator_support/ProgramFromEnvironment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
 using testing::ElementsAre;
 
-// The i686 build's program, which the runner names; a Unix path is reached
-// through Wine's drive Z:.
-std::filesystem::path i686Program()
-{
-    const char* path = std::getenv("OSKAL_BLACKBOX_I686_PROGRAM");
-    if (!path || !*path) {
-        return {};
-    }
-    const std::string text = path[0] == '/' ? std::string("Z:") + path : path;
-    return std::filesystem::path(text).make_preferred();
-}
+using I686ProgramTest = WriteCommandTest;
 
-using I686ProgramTest = BlackBoxTest;
-
-// One run is enough: the 32-bit build shares every source with the 64-bit
-// one, and under an emulator each start takes minutes.
-TEST_F(I686ProgramTest, StartsOnTheDemoAndClosesWithZero)
+// One run is enough, and one start of the i686 program, which the runner
+// names: the 32-bit build shares every source with the 64-bit one, and
+// under an emulator each start takes minutes. What differs is the 32-bit
+// side of the vendor libraries, which a write crosses in both directions.
+TEST_F(I686ProgramTest, WritesAnotherMonitorsEdidAndClosesWithZero)
 {
-    const std::filesystem::path program = i686Program();
+    const std::filesystem::path program = programFromEnvironment("OSKAL_BLACKBOX_I686_PROGRAM");
     if (program.empty()) {
         GTEST_SKIP() << "OSKAL_BLACKBOX_I686_PROGRAM names no i686 program";
     }
-    useDefaultScenario();
-    start(program, true);
-
-    const std::optional<ProgramWindow> window = waitForMainWindow();
-    ASSERT_TRUE(window) << "the main window did not appear";
+    useScenario(threeMonitors());
+    openWindow(program, true);
     EXPECT_EQ(window->text(), programTitle);
-    const std::optional<ProgramWindow> selector = window->child(L"ComboBox");
-    ASSERT_TRUE(selector);
-    EXPECT_EQ(selector->query(CB_GETCOUNT), demoMonitors);
-    EXPECT_TRUE(window->post(WM_CLOSE));
+    select(2);
+    readEdid(last);
+    select(0);
 
-    EXPECT_EQ(waitForExit(), 0u);
+    writeEdid();
+    expectBox(L"Data written successfully.", L"Write EDID", BoxIcon::none, IDOK);
+    readEdid(last);
+    closeWindow();
+
+    const std::vector<std::filesystem::path> added = newBackups();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(fileBytes(added[0]), first);
     EXPECT_THAT(shutdownCalls(), ElementsAre("nvapi: NvAPI_Unload -> 0", "adl: ADL_Main_Control_Destroy -> 0"));
 }
 

@@ -1,4 +1,5 @@
-#include "CommandTest.h"
+#include "WriteCommandTest.h"
+
 #include "simulator_support/ScenarioText.h"
 #include "support/TestBlocks.h"
 
@@ -17,42 +18,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-constexpr wchar_t question[] = L"Are you sure you want to write the data to the display?";
-constexpr wchar_t backupLine[] = L"\nThe display's previous data are saved in ";
-
-// Three monitors on one adapter, listed by product ID: FIRST, MIDDLE, LAST.
-const Bytes first = TestBlocks::edid("OSK", 0x0100, "FIRST");
-const Bytes middle = TestBlocks::edid("OSK", 0x0200, "MIDDLE");
-const Bytes last = TestBlocks::edid("OSK", 0x0300, "LAST");
-
-std::string monitor(int id, const Bytes& edid, const std::string& more = {})
+std::string monitor(int id, const std::vector<std::uint8_t>& edid, const std::string& more)
 {
     return "display " + std::to_string(id) + "\n" + more + eepromLines(0xA0, edid);
-}
-
-std::string threeMonitors(const std::string& firstMore = {}, const std::string& middleMore = {})
-{
-    return "adl\n" + adapterLine(0, "P") + monitor(0, first, firstMore) + monitor(1, middle, middleMore)
-        + monitor(2, last);
-}
-
-Bytes fileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The backup folder the program uses: this test runs as the same user in the
-// same prefix.
-std::filesystem::path userBackupFolder()
-{
-    PWSTR path = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
-    std::filesystem::path folder = SUCCEEDED(result) ? std::filesystem::path(path) / "Oskal" / "Backups" : "";
-    CoTaskMemFree(path);
-    return folder;
 }
 
 std::set<std::filesystem::path> filesIn(const std::filesystem::path& folder)
@@ -66,49 +34,68 @@ std::set<std::filesystem::path> filesIn(const std::filesystem::path& folder)
     return files;
 }
 
-// The backups this test's writes leave in the user's folder go with it.
-class WriteCommandTest : public CommandTest {
-protected:
-    void SetUp() override
-    {
-        CommandTest::SetUp();
-        earlierBackups = filesIn(backupFolder);
-    }
+} // namespace
 
-    void TearDown() override
-    {
-        CommandTest::TearDown();
-        for (const std::filesystem::path& file : newBackups()) {
-            std::error_code ignored;
-            std::filesystem::remove(file, ignored);
-        }
-    }
+std::filesystem::path WriteCommandTest::userBackupFolder()
+{
+    PWSTR path = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
+    std::filesystem::path folder = SUCCEEDED(result) ? std::filesystem::path(path) / "Oskal" / "Backups" : "";
+    CoTaskMemFree(path);
+    return folder;
+}
 
-    std::vector<std::filesystem::path> newBackups() const
-    {
-        std::vector<std::filesystem::path> added;
-        std::ranges::set_difference(filesIn(backupFolder), earlierBackups, std::back_inserter(added));
-        return added;
-    }
+const WriteCommandTest::Bytes WriteCommandTest::first = TestBlocks::edid("OSK", 0x0100, "FIRST");
+const WriteCommandTest::Bytes WriteCommandTest::middle = TestBlocks::edid("OSK", 0x0200, "MIDDLE");
+const WriteCommandTest::Bytes WriteCommandTest::last = TestBlocks::edid("OSK", 0x0300, "LAST");
 
-    // Reads the selected monitor's EDID, which must be edid.
-    void readEdid(const Bytes& edid) const
-    {
-        click(L"Read EDID");
-        EXPECT_EQ(waitForView(dataViewText(edid)), dataViewText(edid));
-    }
+void WriteCommandTest::SetUp()
+{
+    CommandTest::SetUp();
+    earlierBackups = filesIn(backupFolder);
+}
 
-    // Write EDID on the selected monitor, answered Yes; the outcome's box
-    // is left for the caller.
-    void writeEdid() const
-    {
-        click(L"Write EDID");
-        expectBox(question, L"Write EDID", BoxIcon::none, IDYES);
+void WriteCommandTest::TearDown()
+{
+    CommandTest::TearDown();
+    for (const std::filesystem::path& file : newBackups()) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
     }
+}
 
-    const std::filesystem::path backupFolder = userBackupFolder();
-    std::set<std::filesystem::path> earlierBackups;
-};
+std::string WriteCommandTest::threeMonitors(const std::string& firstMore, const std::string& middleMore)
+{
+    return "adl\n" + adapterLine(0, "P") + monitor(0, first, firstMore) + monitor(1, middle, middleMore)
+        + monitor(2, last, {});
+}
+
+WriteCommandTest::Bytes WriteCommandTest::fileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::filesystem::path> WriteCommandTest::newBackups() const
+{
+    std::vector<std::filesystem::path> added;
+    std::ranges::set_difference(filesIn(backupFolder), earlierBackups, std::back_inserter(added));
+    return added;
+}
+
+void WriteCommandTest::readEdid(const Bytes& edid) const
+{
+    click(L"Read EDID");
+    EXPECT_EQ(waitForView(dataViewText(edid)), dataViewText(edid));
+}
+
+void WriteCommandTest::writeEdid() const
+{
+    click(L"Write EDID");
+    expectBox(question, L"Write EDID", BoxIcon::none, IDYES);
+}
+
+namespace {
 
 // The data stay when another monitor is selected: LAST's EDID, read, is
 // written into FIRST, which then carries LAST's product ID and name. The

@@ -177,6 +177,17 @@ TEST_F(CliDisplayTest, WritesVerifiesAndTheBackupPutsTheOldDataBack)
     EXPECT_EQ(eeprom(), original);
 }
 
+// The one case the runner also gives the i686 tool: a write through the
+// 32-bit back end and its read back.
+TEST_F(CliDisplayTest, WrittenBlockIsWhatTheNextReadGives)
+{
+    useScenario(oneMonitor());
+    const CliProcess write = CliProcess::run({L"write", file("new.bin", desired).wstring()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_TRUE(write.out.ends_with("\nData written successfully.\n")) << write.out;
+    EXPECT_EQ(eeprom(), desired);
+}
+
 TEST_F(CliDisplayTest, DataAlreadyThereSendsNothing)
 {
     useScenario(oneMonitor());

@@ -1,5 +1,7 @@
 #include "CliProcess.h"
 
+#include "simulator_support/ProgramFromEnvironment.h"
+
 #include <windows.h>
 
 #include <fstream>
@@ -7,7 +9,8 @@
 
 namespace {
 
-constexpr DWORD timeoutMs = 120000;
+// A 32-bit tool under an emulator may take minutes to start.
+constexpr DWORD timeoutMs = 300000;
 
 // Closes a handle when the test is done with it, however it ends.
 class OwnedHandle {
@@ -52,9 +55,17 @@ std::string contents(const std::filesystem::path& path)
     return lines;
 }
 
+// This build's tool, or the one the runner names: the i686 build's, run
+// from this x86_64 test so that only the tool runs under an emulator.
+std::wstring program()
+{
+    const std::filesystem::path named = programFromEnvironment("OSKAL_CLI_PROGRAM");
+    return named.empty() ? std::wstring(OSKAL_CLI_PATH) : named.wstring();
+}
+
 std::wstring commandLine(const std::vector<std::wstring>& words)
 {
-    std::wstring line = L"\"" + std::wstring(OSKAL_CLI_PATH) + L"\"";
+    std::wstring line = L"\"" + program() + L"\"";
     for (const std::wstring& word : words) {
         line += L" \"" + word + L"\"";
     }
