@@ -51,6 +51,11 @@ public:
     void checkEdid(const std::wstring& caption);
     void checkDisplayId(const std::wstring& caption);
 
+    // Makes data a copy of loaded if the user agrees where it is doubtful
+    // (neither EDID nor DisplayID, or another product's), reports a cut,
+    // and offers the repairs it needs; every box carries the caption.
+    void acceptLoadedData(const DisplayDataPtr& loaded, const std::wstring& caption);
+
     // Declaration order is construction order: it is the creation order of
     // the native controls and so their Tab order.
     UI::Controls::Label displayLabel;
@@ -76,6 +81,11 @@ public:
     // user's backup folder, or one a test chooses. Empty when the system
     // names none; nothing is written then.
     std::wstring backupFolder = userBackupFolder();
+    // Makes the file commands' dialogs as CoCreateInstance does (class,
+    // interface, where to put it); the shell's own unless a test hands in
+    // its own.
+    using FileDialogFactory = std::function<HRESULT(const CLSID& classId, const IID& interfaceId, void** dialog)>;
+    FileDialogFactory createFileDialog = createShellDialog;
 
 private:
     // Asks about each step the data need, in order, and repairs on Yes.
@@ -84,6 +94,12 @@ private:
     struct WriteTarget;
 
     static std::wstring userBackupFolder();
+    static HRESULT createShellDialog(const CLSID& classId, const IID& interfaceId, void** dialog);
+    // True when the loaded block may be another product's without a
+    // question.
+    bool productMatches(const DisplayData& loaded) const;
+    // Loaded data become the window's, shown, with the data buttons usable.
+    void takeOver(const DisplayDataPtr& loaded);
 
     void registerMessageHandlers();
     void registerCommandHandlers();

@@ -1,5 +1,201 @@
 #include "main_window/MainWindow.h"
 
-void MainWindow::onSaveFile() {}
+#include "data/DisplayData.h"
+#include "main_window/CoTaskMemString.h"
+#include "main_window/ComInitialization.h"
+#include "main_window/ComPtr.h"
+#include "main_window/ProgramNames.h"
 
-void MainWindow::onLoadFile() {}
+#include <shobjidl.h>
+
+#include <memory>
+
+namespace {
+
+constexpr wchar_t saveCaption[] = L"Save file";
+constexpr wchar_t loadCaption[] = L"Load file";
+
+constexpr COMDLG_FILTERSPEC saveTypes[] = {
+    {L"BIN Files", L"*.bin"}, {L"DAT Files", L"*.dat"}, {L"TXT Files", L"*.txt"}};
+constexpr COMDLG_FILTERSPEC loadTypes[] = {
+    {L"BIN/DAT Files", L"*.bin;*.dat"}, {L"TXT Files", L"*.txt"}, {L"All Files", L"*.*"}};
+
+// One of the two dialogs: what it is called, shows and says when a call
+// on it fails.
+struct DialogKind {
+    const CLSID& classId;
+    const IID& interfaceId;
+    const wchar_t* name;
+    const COMDLG_FILTERSPEC (&types)[3];
+    const wchar_t* setTitleFailed;
+    const wchar_t* setOkButtonLabelFailed;
+    const wchar_t* setDefaultExtensionFailed;
+    const wchar_t* setFileTypesFailed;
+    const wchar_t* getResultFailed;
+};
+
+const DialogKind saveDialog{CLSID_FileSaveDialog,
+                            IID_IFileSaveDialog,
+                            L"Save",
+                            saveTypes,
+                            L"IFileSaveDialog::SetTitle failed.",
+                            L"IFileSaveDialog::SetOkButtonLabel failed.",
+                            L"IFileSaveDialog::SetDefaultExtension failed.",
+                            L"IFileSaveDialog::SetFileTypes failed.",
+                            L"IFileSaveDialog::GetResult failed."};
+const DialogKind loadDialog{CLSID_FileOpenDialog,
+                            IID_IFileOpenDialog,
+                            L"Load",
+                            loadTypes,
+                            L"IFileOpenDialog::SetTitle failed.",
+                            L"IFileOpenDialog::SetOkButtonLabel failed.",
+                            L"IFileOpenDialog::SetDefaultExtension failed.",
+                            L"IFileOpenDialog::SetFileTypes failed.",
+                            L"IFileOpenDialog::GetResult failed."};
+
+void check(HRESULT result, const wchar_t* failure)
+{
+    if (FAILED(result)) {
+        throw failure;
+    }
+}
+
+// What a file command holds while it runs. Members go in reverse order:
+// the path, the chosen item, the dialog, and COM last, after them all.
+template <class Dialog>
+struct DialogSession {
+    ComInitialization com;
+    ComPtr<Dialog> dialog;
+    ComPtr<IShellItem> item;
+    CoTaskMemString path;
+};
+
+// Makes, sets up and shows the dialog; false when the user dismissed it.
+// On true the session holds the chosen file's path.
+template <class Dialog>
+bool choosePath(DialogSession<Dialog>& session, const DialogKind& kind, const MainWindow::FileDialogFactory& create,
+                HWND owner)
+{
+    if (!session.com.succeeded()) {
+        throw L"CoInitializeEx failed.";
+    }
+    check(create(kind.classId, kind.interfaceId, session.dialog.putVoid()), L"CoCreateInstance failed.");
+    Dialog& dialog = *session.dialog.get();
+    check(dialog.SetTitle(kind.name), kind.setTitleFailed);
+    check(dialog.SetOkButtonLabel(kind.name), kind.setOkButtonLabelFailed);
+    check(dialog.SetDefaultExtension(ProgramNames::defaultFileExtension.c_str()), kind.setDefaultExtensionFailed);
+    check(dialog.SetFileTypes(3, kind.types), kind.setFileTypesFailed);
+    // Cancelling is the usual reason, and needs no message.
+    if (FAILED(dialog.Show(owner))) {
+        return false;
+    }
+    check(dialog.GetResult(session.item.put()), kind.getResultFailed);
+    check(session.item->GetDisplayName(SIGDN_FILESYSPATH, session.path.put()), L"IShellItem::GetDisplayName failed.");
+    return true;
+}
+
+bool saveAs(const DisplayData& data, UINT typeIndex, const std::wstring& path)
+{
+    switch (typeIndex) {
+    case 1:
+        return data.saveRaw(path);
+    case 2:
+        return data.saveDump(path);
+    case 3:
+        return data.saveHexList(path);
+    default:
+        return false;
+    }
+}
+
+}
+
+HRESULT MainWindow::createShellDialog(const CLSID& classId, const IID& interfaceId, void** dialog)
+{
+    return CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, interfaceId, dialog);
+}
+
+// The session outlives the steps, so that an error box comes up while the
+// command still holds what it made, and everything is released after it.
+void MainWindow::onSaveFile()
+{
+    DialogSession<IFileSaveDialog> session;
+    runCommand(saveCaption, [this, &session] {
+        if (!choosePath(session, saveDialog, createFileDialog, hwnd)) {
+            return;
+        }
+        UINT typeIndex = 0;
+        check(session.dialog->GetFileTypeIndex(&typeIndex), L"IFileSaveDialog::GetFileTypeIndex failed.");
+        // The type chosen decides the format, whatever the name says.
+        if (!saveAs(*data, typeIndex, session.path.get())) {
+            throw L"Failed to save file.";
+        }
+    });
+}
+
+void MainWindow::onLoadFile()
+{
+    DialogSession<IFileOpenDialog> session;
+    runCommand(loadCaption, [this, &session] {
+        if (!choosePath(session, loadDialog, createFileDialog, hwnd)) {
+            return;
+        }
+        DisplayDataPtr loaded(std::make_unique<DisplayData>());
+        if (!loaded->loadFile(session.path.get())) {
+            throw L"Failed to load file.";
+        }
+        if (loaded->size() == 0) {
+            throw L"File is empty.";
+        }
+        acceptLoadedData(loaded, loadCaption);
+    });
+}
+
+void MainWindow::acceptLoadedData(const DisplayDataPtr& loaded, const std::wstring& caption)
+{
+    // Judged before anything changes: the checks below may repair data.
+    const bool edid = loaded->isEdid();
+    const bool displayId = loaded->isDisplayId();
+    if (!edid && !displayId) {
+        if (ask(L"File does not contain a valid EDID or DisplayID. Load anyway?", caption)) {
+            takeOver(loaded);
+        }
+        return;
+    }
+    if (!productMatches(*loaded) && !ask(L"Product ID does not match display. Load anyway?", caption)) {
+        return;
+    }
+    takeOver(loaded);
+    if (loaded->size() < loaded->fullSize) {
+        const std::wstring size = std::to_wstring(loaded->size());
+        showMessage(L"File contains more than " + size + L" bytes.\nOnly the first " + size + L" bytes were loaded.",
+                    caption, MB_ICONWARNING);
+    }
+    if (edid) {
+        checkEdid(caption);
+    } else {
+        checkDisplayId(caption);
+    }
+}
+
+bool MainWindow::productMatches(const DisplayData& loaded) const
+{
+    std::wstring fileId;
+    std::wstring displayId;
+    loaded.productId(fileId);
+    if (selectedDisplay->edid) {
+        selectedDisplay->edid->productId(displayId);
+    }
+    // IDs of different forms (a 7-character EDID ID, a 10-character
+    // DisplayID one, or none at all) say nothing about each other.
+    return fileId.size() != displayId.size() || fileId == displayId;
+}
+
+void MainWindow::takeOver(const DisplayDataPtr& loaded)
+{
+    data = loaded;
+    showData();
+    saveFileButton.enable();
+    writeEdidButton.enable();
+    writeDisplayIdButton.enable();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <windows.h>
+
+// A wide string that a COM call allocated for its caller, freed with
+// CoTaskMemFree when it goes.
+class CoTaskMemString {
+public:
+    CoTaskMemString() = default;
+    CoTaskMemString(const CoTaskMemString&) = delete;
+    CoTaskMemString& operator=(const CoTaskMemString&) = delete;
+    ~CoTaskMemString();
+
+    // Where the allocating call puts the string; only for an empty holder.
+    wchar_t** put();
+    const wchar_t* get() const;
+
+private:
+    wchar_t* text = nullptr;
+};

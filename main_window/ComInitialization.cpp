@@ -1,0 +1,20 @@
+#include "main_window/ComInitialization.h"
+
+#include <objbase.h>
+
+ComInitialization::ComInitialization()
+    : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))
+{
+}
+
+ComInitialization::~ComInitialization()
+{
+    if (succeeded()) {
+        CoUninitialize();
+    }
+}
+
+bool ComInitialization::succeeded() const
+{
+    return SUCCEEDED(result);
+}

@@ -1,0 +1,270 @@
+#include "display/DisplayImpl.h"
+#include "support/CaseName.h"
+#include "support/FakeFileDialog.h"
+#include "support/ImportHook.h"
+#include "support/MainWindowTest.h"
+#include "support/TestBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Events = std::vector<std::string>;
+
+constexpr int amd = Oskal::DisplayImpl::amdVendor;
+const Bytes monitorEdid = TestBlocks::edid("QLN", 0x2701, "OFFICE", 1);
+const Bytes heldEdid = TestBlocks::edid("QLN", 0x2701, "HELD");
+
+enum class Command { save, load };
+
+// The plan of the dialog in use now, for the watched COM calls, and the
+// calls themselves as they were before the hooks.
+FakeDialogPlan* watched = nullptr;
+decltype(&CoTaskMemFree) realFree = nullptr;
+decltype(&CoUninitialize) realUninitialize = nullptr;
+
+void WINAPI watchedFree(void* memory)
+{
+    if (watched && memory && memory == watched->handedPath) {
+        watched->events.push_back("path freed");
+    }
+    realFree(memory);
+}
+
+void WINAPI watchedUninitialize()
+{
+    if (watched) {
+        watched->events.push_back("CoUninitialize");
+    }
+    realUninitialize();
+}
+
+// The file commands over a test's own dialog, with the path's free and
+// COM's uninitialisation logged beside the dialog's and item's releases.
+class FileFailureTest : public MainWindowTest {
+protected:
+    // The hooks are in place from here on, so the real calls must be known
+    // before anything runs that frees or uninitialises.
+    FileFailureTest()
+    {
+        realFree = freeHook.original<decltype(&CoTaskMemFree)>();
+        realUninitialize = uninitializeHook.original<decltype(&CoUninitialize)>();
+    }
+
+    void SetUp() override
+    {
+        addMonitor(amd, monitorEdid);
+        open();
+        auto block = std::make_unique<DisplayData>(heldEdid);
+        block->applySizeLimits();
+        window->data = DisplayDataPtr(std::move(block));
+        watched = &plan;
+        scratch = std::filesystem::temp_directory_path() / "oskal-file-failure";
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch);
+    }
+
+    void TearDown() override
+    {
+        watched = nullptr;
+        window.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+
+    void run(Command command)
+    {
+        if (command == Command::save) {
+            window->createFileDialog = FakeFileDialog<IFileSaveDialog>::factory(plan);
+            click(window->saveFileButton);
+        } else {
+            window->createFileDialog = FakeFileDialog<IFileOpenDialog>::factory(plan);
+            click(window->loadFileButton);
+        }
+    }
+
+    // The command's error box, shown while everything it made is still held.
+    void expectFailure(Command command, const std::wstring& text)
+    {
+        const wchar_t* caption = command == Command::save ? L"Save file" : L"Load file";
+        boxes.expect({window->hwnd, text, caption, MB_ICONERROR}, IDOK, [this] { heldAtBox = plan.events; });
+    }
+
+    FakeDialogPlan plan;
+    Events heldAtBox{"box not shown"};
+    std::filesystem::path scratch;
+    ImportHook freeHook{"ole32.dll", "CoTaskMemFree", reinterpret_cast<void*>(&watchedFree)};
+    ImportHook uninitializeHook{"ole32.dll", "CoUninitialize", reinterpret_cast<void*>(&watchedUninitialize)};
+};
+
+const Events dialogOnly{"dialog released", "CoUninitialize"};
+const Events itemAndDialog{"item released", "dialog released", "CoUninitialize"};
+const Events everything{"path freed", "item released", "dialog released", "CoUninitialize"};
+
+struct FailureCase {
+    std::string name;
+    Command command;
+    std::string failing;
+    std::wstring text;
+    Events cleanUp;
+};
+
+class CallFailureTest : public FileFailureTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CallFailureTest, ShowsTheCallInAnErrorBoxThenReleasesInOrder)
+{
+    const FailureCase& row = GetParam();
+    plan.failing = row.failing;
+    plan.path = (scratch / "held.bin").wstring();
+    expectFailure(row.command, row.text);
+    run(row.command);
+
+    EXPECT_EQ(heldAtBox, Events{});
+    EXPECT_EQ(plan.events, row.cleanUp);
+    EXPECT_EQ(plan.alive, 0);
+    EXPECT_EQ(window->data->bytes, heldEdid);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "held.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CallFailureTest,
+    testing::Values(
+        FailureCase{"SaveCreate", Command::save, "CoCreateInstance", L"CoCreateInstance failed.", {"CoUninitialize"}},
+        FailureCase{"SaveTitle", Command::save, "SetTitle", L"IFileSaveDialog::SetTitle failed.", dialogOnly},
+        FailureCase{"SaveOkLabel", Command::save, "SetOkButtonLabel", L"IFileSaveDialog::SetOkButtonLabel failed.",
+                    dialogOnly},
+        FailureCase{"SaveExtension", Command::save, "SetDefaultExtension",
+                    L"IFileSaveDialog::SetDefaultExtension failed.", dialogOnly},
+        FailureCase{"SaveTypes", Command::save, "SetFileTypes", L"IFileSaveDialog::SetFileTypes failed.", dialogOnly},
+        FailureCase{"SaveResult", Command::save, "GetResult", L"IFileSaveDialog::GetResult failed.", dialogOnly},
+        FailureCase{"SavePath", Command::save, "GetDisplayName", L"IShellItem::GetDisplayName failed.", itemAndDialog},
+        FailureCase{"SaveTypeIndex", Command::save, "GetFileTypeIndex", L"IFileSaveDialog::GetFileTypeIndex failed.",
+                    everything},
+        FailureCase{"LoadCreate", Command::load, "CoCreateInstance", L"CoCreateInstance failed.", {"CoUninitialize"}},
+        FailureCase{"LoadTitle", Command::load, "SetTitle", L"IFileOpenDialog::SetTitle failed.", dialogOnly},
+        FailureCase{"LoadOkLabel", Command::load, "SetOkButtonLabel", L"IFileOpenDialog::SetOkButtonLabel failed.",
+                    dialogOnly},
+        FailureCase{"LoadExtension", Command::load, "SetDefaultExtension",
+                    L"IFileOpenDialog::SetDefaultExtension failed.", dialogOnly},
+        FailureCase{"LoadTypes", Command::load, "SetFileTypes", L"IFileOpenDialog::SetFileTypes failed.", dialogOnly},
+        FailureCase{"LoadResult", Command::load, "GetResult", L"IFileOpenDialog::GetResult failed.", dialogOnly},
+        FailureCase{"LoadPath", Command::load, "GetDisplayName", L"IShellItem::GetDisplayName failed.", itemAndDialog},
+        // The chosen file does not exist.
+        FailureCase{"LoadMissingFile", Command::load, "", L"Failed to load file.", everything}),
+    CaseName());
+
+// A type index the dialog should never report, and a file that cannot be
+// made, end the same way.
+struct SaveFailureCase {
+    std::string name;
+    UINT typeIndex;
+    std::wstring fileName;
+};
+
+class SaveFailureTest : public FileFailureTest, public testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailureTest, SaysFailedToSaveAndWritesNothing)
+{
+    plan.typeIndex = GetParam().typeIndex;
+    plan.path = (scratch / GetParam().fileName).wstring();
+    expectFailure(Command::save, L"Failed to save file.");
+    run(Command::save);
+
+    EXPECT_EQ(heldAtBox, Events{});
+    EXPECT_EQ(plan.events, everything);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SaveFailureTest,
+                         testing::Values(SaveFailureCase{"TypeIndexZero", 0, L"held.bin"},
+                                         SaveFailureCase{"TypeIndexFour", 4, L"held.bin"},
+                                         SaveFailureCase{"FolderMissing", 1, L"missing\\held.bin"}),
+                         CaseName());
+
+TEST_F(FileFailureTest, EmptyFileIsRefusedAndChangesNothing)
+{
+    plan.path = (scratch / "empty.bin").wstring();
+    std::ofstream(std::filesystem::path(plan.path)).close();
+    const std::wstring viewBefore = window->dataView.text();
+    expectFailure(Command::load, L"File is empty.");
+    run(Command::load);
+
+    EXPECT_EQ(plan.events, everything);
+    EXPECT_EQ(window->data->bytes, heldEdid);
+    EXPECT_EQ(window->dataView.text(), viewBefore);
+}
+
+TEST_F(FileFailureTest, DismissedDialogEndsSilentlyAndReleasesEverything)
+{
+    for (const Command command : {Command::save, Command::load}) {
+        plan.failing = "Show";
+        plan.events.clear();
+        run(command);
+        EXPECT_EQ(plan.events, dialogOnly);
+        EXPECT_EQ(plan.alive, 0);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(window->data->bytes, heldEdid);
+}
+
+// A thread whose COM is already of the other kind: the command cannot have
+// its own, and must not undo the thread's.
+TEST_F(FileFailureTest, ComInitialisationFailureLeavesTheThreadsComAlone)
+{
+    for (const Command command : {Command::save, Command::load}) {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        plan.events.clear();
+        expectFailure(command, L"CoInitializeEx failed.");
+        run(command);
+
+        EXPECT_EQ(plan.events, Events{});
+        EXPECT_EQ(plan.alive, 0);
+        // Still initialised as it was: a second initialisation only counts up.
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
+        CoUninitialize();
+        CoUninitialize();
+    }
+}
+
+struct SettingsCase {
+    std::string name;
+    Command command;
+    std::wstring title;
+    std::vector<std::wstring> fileTypes;
+};
+
+class DialogSettingsTest : public FileFailureTest, public testing::WithParamInterface<SettingsCase> {};
+
+// Set up as the user is to see it, owned by the window; afterwards the
+// thread's COM is gone again, so that the next command starts afresh.
+TEST_P(DialogSettingsTest, DialogIsSetUpAndComEndsWithTheCommand)
+{
+    plan.failing = "Show";
+    run(GetParam().command);
+
+    EXPECT_EQ(plan.title, GetParam().title);
+    EXPECT_EQ(plan.okButtonLabel, GetParam().title);
+    EXPECT_EQ(plan.defaultExtension, L"bin");
+    EXPECT_EQ(plan.fileTypes, GetParam().fileTypes);
+    EXPECT_EQ(plan.owner, window->hwnd);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    CoUninitialize();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogSettingsTest,
+    testing::Values(
+        SettingsCase{"Save", Command::save, L"Save", {L"BIN Files|*.bin", L"DAT Files|*.dat", L"TXT Files|*.txt"}},
+        SettingsCase{
+            "Load", Command::load, L"Load", {L"BIN/DAT Files|*.bin;*.dat", L"TXT Files|*.txt", L"All Files|*.*"}}),
+    CaseName());
+
+}
