@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ enum class Command { save, load };
 FakeDialogPlan* watched = nullptr;
 decltype(&CoTaskMemFree) realFree = nullptr;
 decltype(&CoUninitialize) realUninitialize = nullptr;
+decltype(&CoInitializeEx) realInitialize = nullptr;
+// What COM's initialisation answers instead of itself; S_OK: itself.
+HRESULT initializeFailure = S_OK;
+
+std::string fileText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 void WINAPI watchedFree(void* memory)
 {
@@ -37,6 +47,11 @@ void WINAPI watchedFree(void* memory)
         watched->events.push_back("path freed");
     }
     realFree(memory);
+}
+
+HRESULT WINAPI watchedInitialize(void* reserved, DWORD model)
+{
+    return FAILED(initializeFailure) ? initializeFailure : realInitialize(reserved, model);
 }
 
 void WINAPI watchedUninitialize()
@@ -57,6 +72,8 @@ protected:
     {
         realFree = freeHook.original<decltype(&CoTaskMemFree)>();
         realUninitialize = uninitializeHook.original<decltype(&CoUninitialize)>();
+        realInitialize = initializeHook.original<decltype(&CoInitializeEx)>();
+        initializeFailure = S_OK;
     }
 
     void SetUp() override
@@ -103,6 +120,7 @@ protected:
     std::filesystem::path scratch;
     ImportHook freeHook{"ole32.dll", "CoTaskMemFree", reinterpret_cast<void*>(&watchedFree)};
     ImportHook uninitializeHook{"ole32.dll", "CoUninitialize", reinterpret_cast<void*>(&watchedUninitialize)};
+    ImportHook initializeHook{"ole32.dll", "CoInitializeEx", reinterpret_cast<void*>(&watchedInitialize)};
 };
 
 const Events dialogOnly{"dialog released", "CoUninitialize"};
@@ -215,23 +233,39 @@ TEST_F(FileFailureTest, DismissedDialogEndsSilentlyAndReleasesEverything)
     EXPECT_EQ(window->data->bytes, heldEdid);
 }
 
-// A thread whose COM is already of the other kind: the command cannot have
-// its own, and must not undo the thread's.
-TEST_F(FileFailureTest, ComInitialisationFailureLeavesTheThreadsComAlone)
+// As on a thread whose COM is already of the other kind: nothing is made,
+// and nothing is uninitialised that the command did not initialise.
+TEST_F(FileFailureTest, ComInitialisationFailureEndsTheCommandWithoutUninitialising)
 {
+    initializeFailure = RPC_E_CHANGED_MODE;
     for (const Command command : {Command::save, Command::load}) {
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
         plan.events.clear();
         expectFailure(command, L"CoInitializeEx failed.");
         run(command);
 
         EXPECT_EQ(plan.events, Events{});
         EXPECT_EQ(plan.alive, 0);
-        // Still initialised as it was: a second initialisation only counts up.
-        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
-        CoUninitialize();
-        CoUninitialize();
     }
+}
+
+// The type picked decides the format, whatever the name ends in.
+TEST_F(FileFailureTest, TypeIndexChoosesTheFormatNotTheName)
+{
+    plan.path = (scratch / "dump.bin").wstring();
+    plan.typeIndex = 2;
+    run(Command::save);
+    plan.path = (scratch / "list.dat").wstring();
+    plan.typeIndex = 3;
+    run(Command::save);
+
+    DisplayData fromDump;
+    ASSERT_TRUE(fromDump.loadFile((scratch / "dump.bin").wstring()));
+    EXPECT_EQ(fromDump.bytes, heldEdid);
+    EXPECT_EQ(fileText(scratch / "dump.bin").rfind("EDID BYTES:\r\n", 0), 0u);
+    EXPECT_EQ(fileText(scratch / "list.dat").rfind("00 FF FF FF FF FF FF 00 ", 0), 0u);
+    // Eight lines of 16 pairs and CR LF.
+    EXPECT_EQ(fileText(scratch / "list.dat").size(), 8u * 49u);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 struct SettingsCase {
@@ -243,8 +277,8 @@ struct SettingsCase {
 
 class DialogSettingsTest : public FileFailureTest, public testing::WithParamInterface<SettingsCase> {};
 
-// Set up as the user is to see it, owned by the window; afterwards the
-// thread's COM is gone again, so that the next command starts afresh.
+// Set up as the user is to see it, owned by the window; COM ends with the
+// command.
 TEST_P(DialogSettingsTest, DialogIsSetUpAndComEndsWithTheCommand)
 {
     plan.failing = "Show";
@@ -255,8 +289,7 @@ TEST_P(DialogSettingsTest, DialogIsSetUpAndComEndsWithTheCommand)
     EXPECT_EQ(plan.defaultExtension, L"bin");
     EXPECT_EQ(plan.fileTypes, GetParam().fileTypes);
     EXPECT_EQ(plan.owner, window->hwnd);
-    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
-    CoUninitialize();
+    EXPECT_EQ(plan.events, dialogOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(
