@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, SaveFailureTest,
                                          SaveFailureCase{"TypeIndexFour", 4, L"held.bin"},
                                          SaveFailureCase{"FolderMissing", 1, L"missing\\held.bin"}),
                          CaseName());
+
+// A file another program holds open, without letting it be replaced: the
+// save fails, and the file stays as it was, with nothing left beside it.
+// (Under Wine as root a read-only folder or file is written all the same.)
+TEST_F(FileFailureTest, FailedSaveKeepsTheOldFile)
+{
+    const std::filesystem::path file = scratch / "old.bin";
+    std::ofstream(file, std::ios::binary) << "old";
+    const std::unique_ptr<void, decltype(&CloseHandle)> held(
+        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr), &CloseHandle);
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+    plan.path = file.wstring();
+    expectFailure(Command::save, L"Failed to save file.");
+    run(Command::save);
+
+    EXPECT_EQ(fileText(file), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch), std::filesystem::directory_iterator()), 1);
+}
 
 TEST_F(FileFailureTest, EmptyFileIsRefusedAndChangesNothing)
 {
