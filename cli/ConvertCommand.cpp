@@ -7,9 +7,7 @@ ExitCode ConvertCommand::run(const CommandLine& line, Output& output)
     const std::wstring& input = line.files.front();
     const std::wstring& target = *line.output;
     DisplayData data;
-    std::wstring problem;
-    if (!DataFileFormat::load(input, data, problem)) {
-        output.error(input + L": " + problem);
+    if (!DataFileFormat::load(input, data, output)) {
         return ExitCode::failure;
     }
     if (!DataFileFormat::save(data, *line.outputFormat, target)) {

@@ -78,15 +78,15 @@ bool DataFileFormat::detect(const std::wstring& path, Kind& kind)
     return true;
 }
 
-bool DataFileFormat::load(const std::wstring& path, DisplayData& data, std::wstring& problem)
+bool DataFileFormat::load(const std::wstring& path, DisplayData& data, Output& output)
 {
     DisplayData loaded;
     if (!loaded.loadFile(path)) {
-        problem = L"Failed to load file.";
+        output.error(path + L": Failed to load file.");
         return false;
     }
     if (loaded.bytes.empty()) {
-        problem = L"File is empty.";
+        output.error(path + L": File is empty.");
         return false;
     }
     data = std::move(loaded);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Output.h"
 #include "data/DisplayData.h"
 
 #include <optional>
@@ -21,9 +22,9 @@ public:
                        std::wstring& problem);
     // What loadFile() takes the file for; false when it cannot be read.
     static bool detect(const std::wstring& path, Kind& kind);
-    // Loads data as the window's Load file does; false with the window's
-    // text for what went wrong.
-    static bool load(const std::wstring& path, DisplayData& data, std::wstring& problem);
+    // Loads data as the window's Load file does; false when it cannot,
+    // after telling standard error why in the window's words.
+    static bool load(const std::wstring& path, DisplayData& data, Output& output);
     static bool save(const DisplayData& data, Kind kind, const std::wstring& path);
     // "raw", "dump", "hex list".
     static const wchar_t* description(Kind kind);

@@ -43,9 +43,7 @@ ExitCode RepairCommand::run(const CommandLine& line, Output& output)
 {
     const std::wstring& input = line.files.front();
     DisplayData data;
-    std::wstring problem;
-    if (!DataFileFormat::load(input, data, problem)) {
-        output.error(input + L": " + problem);
+    if (!DataFileFormat::load(input, data, output)) {
         return ExitCode::failure;
     }
     if (!data.isEdid() && !data.isDisplayId()) {

@@ -117,13 +117,12 @@ ExitCode WriteCommand::run(const CommandLine& line, Output& output)
 {
     const std::wstring& input = line.files.front();
     DisplayData data;
-    std::wstring problem;
-    if (!DataFileFormat::load(input, data, problem)) {
-        output.error(input + L": " + problem);
+    if (!DataFileFormat::load(input, data, output)) {
         return ExitCode::failure;
     }
     DisplayList list(std::make_unique<VendorBackends>());
     std::size_t index = 0;
+    std::wstring problem;
     if (!DisplayChoice::open(list, problem) || !DisplayChoice::choose(list, line.display, index, problem)) {
         output.error(problem);
         return ExitCode::failure;
