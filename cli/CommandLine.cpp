@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -61,19 +62,14 @@ std::optional<std::wstring>* valueOption(CommandLine& line, RawValues& raw, std:
 
 bool* flagOption(CommandLine& line, std::wstring_view option)
 {
-    if (option == L"--json") {
-        return &line.json;
-    }
-    if (option == L"--displayid") {
-        return &line.displayId;
-    }
-    if (option == L"--force") {
-        return &line.force;
-    }
-    if (option == L"--dry-run") {
-        return &line.dryRun;
-    }
-    return nullptr;
+    static constexpr std::pair<std::wstring_view, bool CommandLine::*> flags[] = {
+        {L"--json", &CommandLine::json},
+        {L"--displayid", &CommandLine::displayId},
+        {L"--force", &CommandLine::force},
+        {L"--dry-run", &CommandLine::dryRun},
+    };
+    const auto flag = std::ranges::find(flags, option, &std::pair<std::wstring_view, bool CommandLine::*>::first);
+    return flag == std::end(flags) ? nullptr : &(line.*flag->second);
 }
 
 bool isHelp(std::wstring_view word)
