@@ -303,6 +303,12 @@ bool ScenarioParser::parseDisplayLine(const Words& words, SimDisplay& display)
         (words[0] == "fail-reads" ? display.failReads : display.failWrites) = intIn(words[1], 0, 0x7FFFFFFF);
         return true;
     }
+    if (words[0] == "random-faults") {
+        expectCount(words, 2, 2);
+        display.faultPercent = intIn(words[1], 0, 100);
+        display.faultDraws.seed(static_cast<std::minstd_rand::result_type>(intIn(words[2], 1, 0x7FFFFFFE)));
+        return true;
+    }
     if (words[0] == "receive-length" && section == Section::adl) {
         expectCount(words, 1, 1);
         display.receiveLength = intIn(words[1], 0, 0x7FFFFFFF);

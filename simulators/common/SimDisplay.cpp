@@ -29,8 +29,7 @@ bool SimDisplay::write(std::uint8_t address, std::span<const std::uint8_t> bytes
         return true;
     }
     const auto data = bytes.subspan(1);
-    if (!data.empty() && failWrites > 0) {
-        --failWrites;
+    if (!data.empty() && refuses(failWrites)) {
         return false;
     }
     device->second.setPointer(bytes[0]);
@@ -50,12 +49,20 @@ bool SimDisplay::read(std::uint8_t address, std::span<std::uint8_t> out)
     if (device == eeproms.end()) {
         return false;
     }
-    if (failReads > 0) {
-        --failReads;
+    if (refuses(failReads)) {
         return false;
     }
     device->second.read(out);
     return true;
+}
+
+bool SimDisplay::refuses(int& countdown)
+{
+    if (countdown > 0) {
+        --countdown;
+        return true;
+    }
+    return faultPercent > 0 && static_cast<int>(faultDraws() % 100) < faultPercent;
 }
 
 std::map<std::uint8_t, Eeprom>& SimDisplay::devices()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 
@@ -25,6 +26,11 @@ public:
     // The next this many reads, or writes that carry data, go unacknowledged.
     int failReads = 0;
     int failWrites = 0;
+    // Past those, each read and each write carrying data goes unacknowledged
+    // with this chance in percent, drawn from faultDraws: a flaky cable or
+    // a monitor busy with itself, the same way again for the same seed.
+    int faultPercent = 0;
+    std::minstd_rand faultDraws;
     // The receive length ADL reports for a read, in place of the true one.
     std::optional<int> receiveLength;
 
@@ -41,6 +47,9 @@ public:
     const std::map<std::uint8_t, Eeprom>& devices() const;
 
 private:
+    // Counts down a countdown of certain refusals, else draws a random one.
+    bool refuses(int& countdown);
+
     std::map<std::uint8_t, Eeprom> eeproms;
     std::map<std::uint8_t, int> programmed;
 };

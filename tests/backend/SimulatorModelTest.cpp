@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -49,6 +52,64 @@ TEST(ScenarioParserTest, ReadsBothLibrariesParts)
     EXPECT_TRUE(scenario.nvapi.gpus[0].displays[0].writeProtected);
 }
 
+// The one display of a scenario whose display lines are these.
+SimDisplay flakyDisplay(const std::string& lines)
+{
+    Scenario scenario = ScenarioParser::parse("adl\nadapter 0 P\ndisplay 0\neeprom 0xA0 00112233\n" + lines);
+    return scenario.adl.adapters.at(0).displays.at(0);
+}
+
+// Which of count reads, and of count writes carrying data, went through.
+std::vector<bool> outcomes(SimDisplay& display, int count)
+{
+    std::vector<bool> went;
+    std::array<std::uint8_t, 4> read{};
+    const std::array<std::uint8_t, 2> write{0x10, 0x55};
+    for (int i = 0; i < count; ++i) {
+        went.push_back(display.read(0xA1, read));
+        went.push_back(display.write(0xA0, write));
+    }
+    return went;
+}
+
+TEST(RandomFaultTest, RefusesReadsAndWritesByTheChanceGivenTheSameWayForTheSameSeed)
+{
+    SimDisplay display = flakyDisplay("random-faults 30 7\n");
+    SimDisplay again = flakyDisplay("random-faults 30 7\n");
+    SimDisplay otherSeed = flakyDisplay("random-faults 30 8\n");
+
+    const std::vector<bool> went = outcomes(display, 500);
+    const auto refused = std::count(went.begin(), went.end(), false);
+    EXPECT_GT(refused, 200);
+    EXPECT_LT(refused, 400);
+    EXPECT_EQ(outcomes(again, 500), went);
+    EXPECT_NE(outcomes(otherSeed, 500), went);
+}
+
+TEST(RandomFaultTest, ARefusedWriteStoresNothingAndTheOffsetWriteOfAReadIsNeverRefused)
+{
+    SimDisplay display = flakyDisplay("random-faults 100 1\n");
+    const std::array<std::uint8_t, 2> write{0x00, 0x55};
+    const std::array<std::uint8_t, 1> offset{0x00};
+
+    EXPECT_FALSE(display.write(0xA0, write));
+    EXPECT_TRUE(display.write(0xA0, offset));
+    std::array<std::uint8_t, 1> read{};
+    EXPECT_FALSE(display.read(0xA1, read));
+    EXPECT_EQ(display.devices().at(0xA0).contents()[0], 0x00);
+}
+
+TEST(RandomFaultTest, CountedRefusalsComeFirstAndNoChanceRefusesNothing)
+{
+    SimDisplay display = flakyDisplay("fail-reads 2\nrandom-faults 0 5\n");
+    std::array<std::uint8_t, 1> read{};
+
+    EXPECT_FALSE(display.read(0xA1, read));
+    EXPECT_FALSE(display.read(0xA1, read));
+    const std::vector<bool> went = outcomes(display, 200);
+    EXPECT_EQ(std::count(went.begin(), went.end(), false), 0);
+}
+
 struct BadScenario {
     std::string name;
     std::string text;
@@ -69,6 +130,9 @@ const BadScenario badScenarios[] = {
     {"MoreThanTheEeprom", "adl\nadapter 0 P\ndisplay 0\neeprom 0xA0 " + std::string(514, '0') + "\n"},
     {"PageSizeNotAPowerOfTwo", "adl\nadapter 0 P\ndisplay 0\npage-size 6\n"},
     {"ReceiveLengthOnNvidia", "nvapi\ngpu\ndisplay 0\nreceive-length 4\n"},
+    {"FaultChanceAbove100", "adl\nadapter 0 P\ndisplay 0\nrandom-faults 101 1\n"},
+    {"FaultSeedZero", "adl\nadapter 0 P\ndisplay 0\nrandom-faults 10 0\n"},
+    {"FaultSeedMissing", "adl\nadapter 0 P\ndisplay 0\nrandom-faults 10\n"},
     {"PathTooLong", "adl\nadapter 0 " + std::string(256, 'p') + "\n"},
 };
 
