@@ -132,6 +132,17 @@ INSTANTIATE_TEST_SUITE_P(Types, SaveTypeTest,
                                          SaveCase{"NonAsciiName", 1, nonAsciiName, nonAsciiName, rawEdid}),
                          CaseName());
 
+TEST_F(FileDialogTest, SavingOverAFileReplacesIt)
+{
+    const std::filesystem::path file = scratch / "edid.bin";
+    std::ofstream(file, std::ios::binary) << "old";
+    dialogs.choose(file.wstring(), 1);
+    click(window->saveFileButton);
+
+    EXPECT_EQ(fileText(file), rawEdid);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // Nothing happens; the next command's dialog comes up as the first did.
 TEST_F(FileDialogTest, CancelledDialogsChangeNothing)
 {

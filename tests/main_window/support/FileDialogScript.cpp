@@ -77,6 +77,14 @@ LRESULT CALLBACK FileDialogScript::onCbt(int code, WPARAM wParam, LPARAM lParam)
 {
     if (active && code == HCBT_ACTIVATE) {
         const auto window = reinterpret_cast<HWND>(wParam);
+        // The dialog's own question (replace the file that is there?) is
+        // answered as the user who typed the name would.
+        if (active->dialog && GetWindow(window, GW_OWNER) == active->dialog) {
+            if (const HWND yes = GetDlgItem(window, IDYES)) {
+                PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(yes));
+                return 0;
+            }
+        }
         if (isFileDialog(window)) {
             if (window != active->dialog) {
                 active->dialog = window;

@@ -16,7 +16,8 @@
 // Each common item dialog that comes up on this thread is answered from the
 // script, a moment after it is active, the way a user would: the file type
 // picked in its type list, the name typed into its name field, OK pressed;
-// or Cancel. The dialog's title and the types it offers are recorded. A
+// or Cancel. Its question whether to replace a file that is there is
+// answered Yes. The dialog's title and the types it offers are recorded. A
 // dialog nobody expected is cancelled and fails the test, as does one that
 // is still up a few seconds after its answer; answers still waiting when
 // the script ends fail the test. The activation is not passed on to hooks
