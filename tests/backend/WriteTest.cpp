@@ -55,8 +55,8 @@ protected:
 
     std::size_t refusedTransfers() const
     {
-        return std::ranges::count_if(simulatorLog(),
-                                     [](const std::string& line) { return line.ends_with("(no acknowledge)"); });
+        return static_cast<std::size_t>(std::ranges::count_if(
+            simulatorLog(), [](const std::string& line) { return line.ends_with("(no acknowledge)"); }));
     }
 };
 

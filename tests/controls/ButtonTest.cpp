@@ -75,7 +75,8 @@ TEST_P(ButtonKeyTest, KeyClicksTheFocusedButtonOnce)
     focusButton();
     const WPARAM key = GetParam().key;
     PostMessageW(button.handle(), WM_KEYDOWN, key, 1);
-    PostMessageW(button.handle(), WM_KEYUP, key, 0xC0000001);
+    // Repeat count 1, key down before, being released.
+    PostMessageW(button.handle(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
     pumpDialog();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(okCommands, 0) << "the dialog-message check turned the key into IDOK";

@@ -128,7 +128,7 @@ public:
         row(L"Text box", top, lineHeight, [&](ControlState state, int left) {
             if (state != ControlState::Pressed) {
                 auto& box = posed<UI::Controls::TextBox>(Kind::TextBox, state, left, top, columnWidth, lineHeight, L"",
-                                                         WS_TABSTOP | ES_AUTOHSCROLL);
+                                                         DWORD{WS_TABSTOP | ES_AUTOHSCROLL});
                 box.setText(L"DEL4128");
             }
         });

@@ -167,7 +167,8 @@ TEST_P(TextBoxKeyTest, TabMovesTheFocusOn)
     ASSERT_TRUE(box->setText(L"00 FF"));
     focusBox();
     PostMessageW(box->handle(), WM_KEYDOWN, VK_TAB, 1);
-    PostMessageW(box->handle(), WM_KEYUP, VK_TAB, 0xC0000001);
+    // Repeat count 1, key down before, being released.
+    PostMessageW(box->handle(), WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC0000001u));
     pumpDialog();
     EXPECT_TRUE(next->hasFocus());
     EXPECT_EQ(box->text(), L"00 FF");
