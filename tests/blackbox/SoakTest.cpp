@@ -48,9 +48,16 @@ constexpr int windowBound = 40;
 constexpr int calibrationReads = 30;
 constexpr DWORD actionPause = 50;
 constexpr ULONGLONG writeTimeout = 15 * 1000;
+constexpr int boxesInARow = 50;
+constexpr int fileNameEdit = 1152;
+constexpr int fileTypeList = 1136;
 
 const wchar_t* const buttons[] = {L"Read EDID",    L"Read DisplayID", L"Save file...",
                                   L"Load file...", L"Write EDID",     L"Write DisplayID"};
+
+// What Save file and Load file are given: one name per format, so that
+// loads find what saves left, in any format.
+const wchar_t* const fileNames[] = {L"soak.bin", L"soak.dat", L"soak.txt"};
 
 // The texts after which a write may have left its monitor anywhere between
 // the old and the new block.
@@ -144,6 +151,12 @@ public:
 private:
     HANDLE handle;
 };
+
+// The shell's file dialogs, by the controls Wine's common item dialog has.
+bool isFileDialog(const ProgramWindow& window)
+{
+    return GetDlgItem(window.handle(), fileNameEdit) && GetDlgItem(window.handle(), fileTypeList);
+}
 
 BOOL CALLBACK countChild(HWND, LPARAM count)
 {
@@ -255,8 +268,26 @@ protected:
         return std::nullopt;
     }
 
-    // A button the box has, picked at random; a dialog that is no message
-    // box is cancelled.
+    // A file chosen in the test's folder, in a type picked at random, or
+    // Cancel.
+    void answerFileDialog(const ProgramWindow& dialog)
+    {
+        if (random() % 3 == 0) {
+            answer(dialog, IDCANCEL);
+            return;
+        }
+        const ProgramWindow types(GetDlgItem(dialog.handle(), fileTypeList));
+        types.query(CB_SETCURSEL, random() % 3);
+        dialog.query(WM_COMMAND, MAKEWPARAM(fileTypeList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types.handle()));
+        const std::wstring name = (folder / fileNames[random() % std::size(fileNames)]).wstring();
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(GetDlgItem(dialog.handle(), fileNameEdit), WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL, probeTimeout, &ignored);
+        ++filesChosen;
+        answer(dialog, IDOK);
+    }
+
+    // A button the box has, picked at random.
     int randomAnswer(const ProgramWindow& box)
     {
         std::vector<int> present;
@@ -265,10 +296,7 @@ protected:
                 present.push_back(button);
             }
         }
-        if (!box.isMessageBox() || present.empty()) {
-            return IDCANCEL;
-        }
-        return present[random() % present.size()];
+        return present.empty() ? IDCANCEL : present[random() % present.size()];
     }
 
     // Answers the box and takes note of what it said about a write.
@@ -336,9 +364,15 @@ protected:
     void answerEveryBoxWith(int preferred)
     {
         settleAndProbe();
-        while (const std::optional<ProgramWindow> box = visibleBox()) {
-            answer(*box, GetDlgItem(box->handle(), preferred) ? preferred : IDOK);
+        for (int boxes = 0; boxes < boxesInARow; ++boxes) {
+            const std::optional<ProgramWindow> box = visibleBox();
+            if (!box) {
+                return;
+            }
+            const bool has = GetDlgItem(box->handle(), preferred) != nullptr;
+            answer(*box, isFileDialog(*box) ? IDCANCEL : has ? preferred : IDOK);
         }
+        FAIL() << "boxes kept coming";
     }
 
     void selectLine(int line)
@@ -361,7 +395,11 @@ protected:
     void act()
     {
         if (const std::optional<ProgramWindow> box = visibleBox()) {
-            answer(*box, randomAnswer(*box));
+            if (isFileDialog(*box)) {
+                answerFileDialog(*box);
+            } else {
+                answer(*box, randomAnswer(*box));
+            }
             return;
         }
         // A write's boxes come before anything else is clicked, so that each
@@ -431,6 +469,7 @@ protected:
     int clicks = 0;
     int writesReported = 0;
     int writesBroken = 0;
+    int filesChosen = 0;
     const std::filesystem::path backupFolder = userBackupFolder();
     std::set<std::filesystem::path> earlierBackups;
 };
@@ -451,8 +490,8 @@ TEST_F(SoakTest, RandomUseOfFlakyMonitorsKeepsTheProgramAliveAndEveryEepromWhole
     }
     answerEveryBoxWith(IDNO);
     closeWindow();
-    std::printf("soak: %d clicks, %d writes reported written, %d reported broken\n", clicks, writesReported,
-                writesBroken);
+    std::printf("soak: %d clicks, %d files chosen in dialogs, %d writes reported written, %d reported broken\n", clicks,
+                filesChosen, writesReported, writesBroken);
 
     for (const auto& [device, contents] : finalContents()) {
         const Expected& wanted = expected[device];

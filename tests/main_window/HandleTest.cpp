@@ -1,5 +1,6 @@
 #include "display/DisplayImpl.h"
 #include "support/CaseName.h"
+#include "support/FileDialogScript.h"
 #include "support/MainWindowTest.h"
 #include "support/TestBlocks.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -109,6 +111,14 @@ protected:
     {
         addMonitor(Oskal::DisplayImpl::amdVendor, TestBlocks::edid("OSK", 0x1234, "OSKAL TEST"));
         open();
+        std::filesystem::create_directories(scratch);
+    }
+
+    ~HandleTest() override
+    {
+        window.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
     }
 
     void runRound(int round)
@@ -142,6 +152,28 @@ public:
         click(window->readEdidButton);
         EXPECT_TRUE(boxes.shown.empty());
     }
+
+    // The monitor's EDID saved in each of the three types in turn and loaded
+    // back, through the shell's dialogs. Each round has a file of its own,
+    // gone before the next: a save over a file would ask to replace it.
+    void saveAndLoad(int round)
+    {
+        if (round == 0) {
+            click(window->readEdidButton);
+        }
+        const char* const extensions[] = {".bin", ".dat", ".txt"};
+        const std::filesystem::path file = scratch / ("edid" + std::to_string(round) + extensions[round % 3]);
+        dialogs.choose(file.wstring(), round % 3 + 1);
+        click(window->saveFileButton);
+        dialogs.choose(file.wstring(), 3);
+        click(window->loadFileButton);
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(std::filesystem::remove(file));
+    }
+
+private:
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "oskal-handle-test";
+    FileDialogScript dialogs;
 };
 
 TEST_P(HandleTest, GdiAndUserObjectsStayWhereTheFirstRoundLeftThem)
@@ -161,7 +193,8 @@ TEST_P(HandleTest, GdiAndUserObjectsStayWhereTheFirstRoundLeftThem)
 INSTANTIATE_TEST_SUITE_P(Loops, HandleTest,
                          testing::Values(LoopCase{"DpiChanges", 200, &HandleTest::changeDpi},
                                          LoopCase{"ThemeSwitches", 200, &HandleTest::switchTheme},
-                                         LoopCase{"ReadEdid", 200, &HandleTest::readEdid}),
+                                         LoopCase{"ReadEdid", 200, &HandleTest::readEdid},
+                                         LoopCase{"SaveAndLoad", 100, &HandleTest::saveAndLoad}),
                          CaseName());
 
 }
