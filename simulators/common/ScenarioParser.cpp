@@ -298,9 +298,20 @@ bool ScenarioParser::parseDisplayLine(const Words& words, SimDisplay& display)
         display.writeProtected = true;
         return true;
     }
-    if (words[0] == "fail-reads" || words[0] == "fail-writes") {
+    if (words[0] == "fail-reads") {
         expectCount(words, 1, 1);
-        (words[0] == "fail-reads" ? display.failReads : display.failWrites) = intIn(words[1], 0, 0x7FFFFFFF);
+        display.failReads = intIn(words[1], 0, 0x7FFFFFFF);
+        return true;
+    }
+    if (words[0] == "fail-writes") {
+        expectCount(words, 1, 3);
+        if (words.size() == 3 || (words.size() == 4 && words[2] != "after")) {
+            fail("'fail-writes' takes <n> or <n> after <k>");
+        }
+        display.failWrites = intIn(words[1], 0, 0x7FFFFFFF);
+        if (words.size() == 4) {
+            display.writesBeforeFailing = intIn(words[3], 0, 0x7FFFFFFF);
+        }
         return true;
     }
     if (words[0] == "random-faults") {

@@ -29,7 +29,7 @@ bool SimDisplay::write(std::uint8_t address, std::span<const std::uint8_t> bytes
         return true;
     }
     const auto data = bytes.subspan(1);
-    if (!data.empty() && refuses(failWrites)) {
+    if (!data.empty() && refusesWrite()) {
         return false;
     }
     device->second.setPointer(bytes[0]);
@@ -63,6 +63,15 @@ bool SimDisplay::refuses(int& countdown)
         return true;
     }
     return faultPercent > 0 && static_cast<int>(faultDraws() % 100) < faultPercent;
+}
+
+bool SimDisplay::refusesWrite()
+{
+    if (writesBeforeFailing > 0) {
+        --writesBeforeFailing;
+        return false;
+    }
+    return refuses(failWrites);
 }
 
 std::map<std::uint8_t, Eeprom>& SimDisplay::devices()

@@ -26,6 +26,9 @@ public:
     // The next this many reads, or writes that carry data, go unacknowledged.
     int failReads = 0;
     int failWrites = 0;
+    // Writes carrying data that go through before failWrites begins: a
+    // write that breaks off part-way.
+    int writesBeforeFailing = 0;
     // Past those, each read and each write carrying data goes unacknowledged
     // with this chance in percent, drawn from faultDraws: a flaky cable or
     // a monitor busy with itself, the same way again for the same seed.
@@ -49,6 +52,7 @@ public:
 private:
     // Counts down a countdown of certain refusals, else draws a random one.
     bool refuses(int& countdown);
+    bool refusesWrite();
 
     std::map<std::uint8_t, Eeprom> eeproms;
     std::map<std::uint8_t, int> programmed;

@@ -110,6 +110,24 @@ TEST(RandomFaultTest, CountedRefusalsComeFirstAndNoChanceRefusesNothing)
     EXPECT_EQ(std::count(went.begin(), went.end(), false), 0);
 }
 
+TEST(CountedFaultTest, WritesAfterTheFirstFewAreRefusedThenTakenAgain)
+{
+    SimDisplay display = flakyDisplay("fail-writes 2 after 3\n");
+    std::array<std::uint8_t, 1> read{};
+    const std::array<std::uint8_t, 1> offset{0x00};
+    std::vector<bool> went;
+    for (std::uint8_t value = 1; value <= 6; ++value) {
+        const std::array<std::uint8_t, 2> write{value, value};
+        EXPECT_TRUE(display.write(0xA0, offset)) << "an offset alone is never refused";
+        went.push_back(display.write(0xA0, write));
+    }
+    EXPECT_TRUE(display.read(0xA1, read)) << "reads are not counted";
+    EXPECT_THAT(went, ElementsAre(true, true, true, false, false, true));
+    EXPECT_THAT(
+        std::vector(display.devices().at(0xA0).contents().begin(), display.devices().at(0xA0).contents().begin() + 7),
+        ElementsAre(0x00, 0x01, 0x02, 0x03, 0xFF, 0xFF, 0x06));
+}
+
 struct BadScenario {
     std::string name;
     std::string text;
@@ -130,6 +148,8 @@ const BadScenario badScenarios[] = {
     {"MoreThanTheEeprom", "adl\nadapter 0 P\ndisplay 0\neeprom 0xA0 " + std::string(514, '0') + "\n"},
     {"PageSizeNotAPowerOfTwo", "adl\nadapter 0 P\ndisplay 0\npage-size 6\n"},
     {"ReceiveLengthOnNvidia", "nvapi\ngpu\ndisplay 0\nreceive-length 4\n"},
+    {"FailWritesAfterWithoutCount", "adl\nadapter 0 P\ndisplay 0\nfail-writes 2 after\n"},
+    {"FailWritesOtherWord", "adl\nadapter 0 P\ndisplay 0\nfail-writes 2 before 3\n"},
     {"FaultChanceAbove100", "adl\nadapter 0 P\ndisplay 0\nrandom-faults 101 1\n"},
     {"FaultSeedZero", "adl\nadapter 0 P\ndisplay 0\nrandom-faults 10 0\n"},
     {"FaultSeedMissing", "adl\nadapter 0 P\ndisplay 0\nrandom-faults 10\n"},
