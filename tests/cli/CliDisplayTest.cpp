@@ -229,6 +229,25 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"PacketRefused", "fail-writes 10\n", "Failed to write data.", true}),
     CaseName());
 
+// The monitor takes the first page and then refuses every attempt at the
+// next: it holds neither block, and only the backup gets its own back.
+TEST_F(CliDisplayTest, WriteBrokenOffPartWayIsUndoneWithTheBackup)
+{
+    useScenario(oneMonitor("fail-writes 10 after 1\n"));
+    const CliProcess write = CliProcess::run({L"write", file("new.bin", desired).wstring()});
+    EXPECT_EQ(write.exitCode, 3);
+    const auto backup = backupPath(write);
+    ASSERT_FALSE(backup.empty()) << write.out;
+    EXPECT_EQ(write.err, "Failed to write data.\nThe display's previous data are saved in " + backup.string() + ".\n");
+    const Bytes halfWritten = eeprom();
+    EXPECT_NE(halfWritten, original);
+    EXPECT_NE(halfWritten, desired);
+
+    const CliProcess restore = CliProcess::run({L"write", backup.wstring()});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(eeprom(), original);
+}
+
 TEST_F(CliDisplayTest, DoubtfulDataNeedForce)
 {
     useScenario(oneMonitor() + eepromLines(0xA4, TestBlocks::displayId("DID", 0x0042, "SECTION")));
