@@ -7,7 +7,7 @@
 # Runs under Wine on a private Xvfb screen with the simulators' built-in
 # monitors; prints tables and exits 0. Not a test: CI does not run it.
 # Usage: scripts/bench.sh [--arch x86] [--runs N]
-set -euo pipefail
+set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${OSKAL_BUILD_DIR:-$repo/build}
 kind=win64
@@ -37,9 +37,9 @@ done
 
 build=$build_root/$kind
 wine_dir=$build_root/bench-wine
-work=$(mktemp -d)
+work=$(mktemp -d) || exit 1
 
-bash "$repo/scripts/setup.sh"
+bash "$repo/scripts/setup.sh" || exit 1
 mkdir -p "$build"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_TOOLCHAIN_FILE=$repo/cmake/toolchain-mingw-$toolchain.cmake" >"$build.configure.log" 2>&1 ||
@@ -63,13 +63,13 @@ windows_path() {
     echo "Z:${1//\//\\}"
 }
 
-cd "$work"
+cd "$work" || exit 1
 echo "Oskal benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $kind build, $runs runs each, $(nproc) cores"
 echo
 # The built-in monitors; each start writes its adapter log here.
 unset OSKAL_SIM_SCENARIO OSKAL_SIM_LOG
-wine "$build/startup_bench.exe" start "$(windows_path "$build/oskal.exe")" \
-    "$(windows_path "$build/bare_window.exe")" "$runs" 2>&1
+wine "$build/tests/bench/startup_bench.exe" start "$(windows_path "$build/oskal.exe")" \
+    "$(windows_path "$build/tests/bench/bare_window.exe")" "$runs" 2>&1
 echo
 
 # Two monitors whose blocks differ in byte 77 only: the one on line 1 is
@@ -87,8 +87,8 @@ EOF
 export OSKAL_SIM_SCENARIO OSKAL_SIM_LOG
 OSKAL_SIM_SCENARIO=$(windows_path "$work/bench.scenario")
 OSKAL_SIM_LOG=$(windows_path "$work/bench.log")
-wine "$build/startup_bench.exe" ddc "$(windows_path "$build/oskal.exe")" "$OSKAL_SIM_LOG" 2>&1
+wine "$build/tests/bench/startup_bench.exe" ddc "$(windows_path "$build/oskal.exe")" "$OSKAL_SIM_LOG" 2>&1
 echo
 echo "The floor, from the core's write benchmark (packets and waits of the procedure alone):"
-wine "$build/ddc_write_bench.exe" 2>&1 | sed -n '1,2p;/one changed byte/p'
+wine "$build/tests/bench/ddc_write_bench.exe" 2>&1 | sed -n '1,2p;/one changed byte/p'
 exit 0
