@@ -8,6 +8,7 @@
 
 #include <shobjidl.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -84,7 +85,7 @@ bool choosePath(DialogSession<Dialog>& session, const DialogKind& kind, const Ma
     check(dialog.SetTitle(kind.name), kind.setTitleFailed);
     check(dialog.SetOkButtonLabel(kind.name), kind.setOkButtonLabelFailed);
     check(dialog.SetDefaultExtension(ProgramNames::defaultFileExtension.c_str()), kind.setDefaultExtensionFailed);
-    check(dialog.SetFileTypes(3, kind.types), kind.setFileTypesFailed);
+    check(dialog.SetFileTypes(static_cast<UINT>(std::size(kind.types)), kind.types), kind.setFileTypesFailed);
     // Cancelling is the usual reason, and needs no message.
     if (FAILED(dialog.Show(owner))) {
         return false;
