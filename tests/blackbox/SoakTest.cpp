@@ -408,7 +408,8 @@ protected:
             ASSERT_LT(GetTickCount64() - writeClicked, writeTimeout) << "a write brought no box";
             return;
         }
-        if (random() % 6 == 0) {
+        // Often enough that data read from one monitor go to another.
+        if (random() % 3 == 0) {
             selectLine(static_cast<int>(random() % lineMonitor.size()));
             return;
         }
