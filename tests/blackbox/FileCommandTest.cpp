@@ -120,23 +120,25 @@ TEST_F(FileCommandTest, SavesEachTypeAndLoadsItBack)
     closeWindow();
 }
 
-// The block a write replaced, loaded from its backup and written back.
-TEST_F(FileCommandTest, BackupLoadedAndWrittenBackRestoresTheMonitor)
+// A write that FIRST breaks off after its first page leaves it holding
+// neither block; the backup the box names, loaded and written back, gives
+// it its own again.
+TEST_F(FileCommandTest, BackupOfAWriteBrokenOffPartWayRestoresTheMonitor)
 {
-    useScenario(threeMonitors());
+    useScenario(threeMonitors("fail-writes 10 after 1\n"));
     openWindow();
     select(2);
     readEdid(last);
     select(0);
     writeEdid();
-    expectBox(L"Data written successfully.", L"Write EDID", BoxIcon::none, IDOK);
-    const std::vector<std::filesystem::path> backups = newBackups();
-    ASSERT_EQ(backups.size(), 1u);
+    const std::wstring failure = answerBox(L"Write EDID", IDOK);
+    const std::wstring firstLines = std::wstring(L"Failed to write data.") + backupLine;
+    ASSERT_TRUE(failure.starts_with(firstLines) && failure.ends_with(L".")) << testing::PrintToString(failure);
+    const std::filesystem::path backup = failure.substr(firstLines.size(), failure.size() - firstLines.size() - 1);
+    EXPECT_EQ(fileBytes(backup), first);
 
     click(L"Load file...");
-    chooseFile(L"Load", backups[0], 3);
-    // The monitor now says it is LAST.
-    expectBox(otherProduct, L"Load file", BoxIcon::warning, IDYES);
+    chooseFile(L"Load", backup, 3);
     EXPECT_EQ(waitForView(dataViewText(first)), dataViewText(first));
     writeEdid();
     expectBox(L"Data written successfully.", L"Write EDID", BoxIcon::none, IDOK);
