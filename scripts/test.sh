@@ -12,10 +12,12 @@ suite_seconds=900
 large_dpi=144
 # Attempts a suite gets where qemu runs the 32-bit processes.
 emulated_attempts=3
-# Tests that qemu's emulator cannot be trusted with: it hangs or crashes in
-# a 4 GiB truncate, and a test cannot skip itself there, since the emulated
-# process crashes in GoogleTest's skip too.
-emulator_excluded=FileTest.HugeSparseFileLoadsQuickly
+# Tests left out where qemu's emulator runs the 32-bit processes (a skip
+# inside an emulated test cannot help: the process crashes in GoogleTest's
+# skip too): a 4 GiB truncate, in which the emulator hangs or crashes, and
+# the handle loops, whose minutes of repaints, reads and file dialogs run
+# in the 64-bit suite and would not fit the run's time emulated.
+emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*
 logs=$build_root/test-logs
 wine_dir=$build_root/wine
 
@@ -167,15 +169,24 @@ run_windows() {
     done <"$build_root/$kind/test-executables.txt"
 }
 
-# A renamed test would run under the emulator again unnoticed: every name
-# left out must still name a test of the native build.
+# A renamed test would run under the emulator again unnoticed: every
+# pattern left out must still match a test of the x86_64 suites.
 check_emulator_exclusions() {
-    local name
-    for name in ${emulator_excluded//:/ }; do
-        if ! "$build_root/native/tests/core/oskal_core_tests" --gtest_list_tests |
-            awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }' | grep -qxF "$name"; then
+    local pattern exe found patterns
+    IFS=: read -ra patterns <<<"$emulator_excluded"
+    for pattern in "${patterns[@]}"; do
+        found=
+        while read -r exe; do
+            if run_in_logs timeout 120 bash -c 'source "$0"; wine_run "$1" "$2" --gtest_list_tests --gtest_filter="$3"' \
+                "$repo/scripts/wine-env.sh" "$logs/exclusions.log" "$exe" "$pattern" &&
+                grep -q '^  ' "$logs/exclusions.log"; then
+                found=yes
+                break
+            fi
+        done <"$build_root/win64/test-executables.txt"
+        if [ -z "$found" ]; then
             failed=$((failed + 1))
-            printf '%-40s %s\n' "win32 (all suites)" "FAILED: $name, left out under the emulator, is no test of the core suite"
+            printf '%-40s %s\n' "win32 (all suites)" "FAILED: $pattern, left out under the emulator, matches no test"
             return 1
         fi
     done
