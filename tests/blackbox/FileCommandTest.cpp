@@ -131,10 +131,7 @@ TEST_F(FileCommandTest, BackupOfAWriteBrokenOffPartWayRestoresTheMonitor)
     readEdid(last);
     select(0);
     writeEdid();
-    const std::wstring failure = answerBox(L"Write EDID", IDOK);
-    const std::wstring firstLines = std::wstring(L"Failed to write data.") + backupLine;
-    ASSERT_TRUE(failure.starts_with(firstLines) && failure.ends_with(L".")) << testing::PrintToString(failure);
-    const std::filesystem::path backup = failure.substr(firstLines.size(), failure.size() - firstLines.size() - 1);
+    const std::filesystem::path backup = answerWriteFailure();
     EXPECT_EQ(fileBytes(backup), first);
 
     click(L"Load file...");

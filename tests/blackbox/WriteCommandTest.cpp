@@ -95,6 +95,17 @@ void WriteCommandTest::writeEdid() const
     expectBox(question, L"Write EDID", BoxIcon::none, IDYES);
 }
 
+std::filesystem::path WriteCommandTest::answerWriteFailure() const
+{
+    const std::wstring failure = answerBox(L"Write EDID", IDOK);
+    const std::wstring firstLines = std::wstring(L"Failed to write data.") + backupLine;
+    if (!failure.starts_with(firstLines) || !failure.ends_with(L".")) {
+        ADD_FAILURE() << "not a failed write naming its backup: " << testing::PrintToString(failure);
+        return {};
+    }
+    return failure.substr(firstLines.size(), failure.size() - firstLines.size() - 1);
+}
+
 namespace {
 
 // The data stay when another monitor is selected: LAST's EDID, read, is
@@ -144,10 +155,7 @@ TEST_F(WriteCommandTest, WriteProtectedAndRefusingMonitorsSayWhatHappened)
 
     select(1);
     writeEdid();
-    const std::wstring failure = answerBox(L"Write EDID", IDOK);
-    const std::wstring firstLines = std::wstring(L"Failed to write data.") + backupLine;
-    ASSERT_TRUE(failure.starts_with(firstLines) && failure.ends_with(L".")) << testing::PrintToString(failure);
-    const std::filesystem::path backup = failure.substr(firstLines.size(), failure.size() - firstLines.size() - 1);
+    const std::filesystem::path backup = answerWriteFailure();
     EXPECT_TRUE(backup.is_absolute());
     EXPECT_EQ(fileBytes(backup), middle);
     readEdid(middle);
