@@ -7,16 +7,13 @@
 
 #include "CommandTest.h"
 #include "TopLevelWindows.h"
+#include "UserBackups.h"
 #include "simulator_support/ScenarioText.h"
 #include "simulators/common/ScenarioParser.h"
 #include "simulators/common/StateFile.h"
 #include "support/TestBlocks.h"
 
 #include <windows.h>
-
-#include <knownfolders.h>
-#include <objbase.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -105,26 +102,6 @@ Bytes parseView(const std::wstring& text)
         bytes.push_back(static_cast<std::uint8_t>(std::wcstoul(word.c_str(), nullptr, 16)));
     }
     return bytes;
-}
-
-std::filesystem::path userBackupFolder()
-{
-    PWSTR path = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
-    std::filesystem::path folder = SUCCEEDED(result) ? std::filesystem::path(path) / "Oskal" / "Backups" : "";
-    CoTaskMemFree(path);
-    return folder;
-}
-
-std::set<std::filesystem::path> filesIn(const std::filesystem::path& folder)
-{
-    std::set<std::filesystem::path> files;
-    std::error_code error;
-    for (auto entry = std::filesystem::directory_iterator(folder, error);
-         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        files.insert(entry->path());
-    }
-    return files;
 }
 
 // The program's process, opened to wait on it and to ask for its counts.

@@ -1,13 +1,10 @@
 #include "WriteCommandTest.h"
+#include "UserBackups.h"
 
 #include "simulator_support/ScenarioText.h"
 #include "support/TestBlocks.h"
 
 #include <windows.h>
-
-#include <knownfolders.h>
-#include <objbase.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -23,27 +20,7 @@ std::string monitor(int id, const std::vector<std::uint8_t>& edid, const std::st
     return "display " + std::to_string(id) + "\n" + more + eepromLines(0xA0, edid);
 }
 
-std::set<std::filesystem::path> filesIn(const std::filesystem::path& folder)
-{
-    std::set<std::filesystem::path> files;
-    std::error_code error;
-    for (auto entry = std::filesystem::directory_iterator(folder, error);
-         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        files.insert(entry->path());
-    }
-    return files;
-}
-
 } // namespace
-
-std::filesystem::path WriteCommandTest::userBackupFolder()
-{
-    PWSTR path = nullptr;
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
-    std::filesystem::path folder = SUCCEEDED(result) ? std::filesystem::path(path) / "Oskal" / "Backups" : "";
-    CoTaskMemFree(path);
-    return folder;
-}
 
 const WriteCommandTest::Bytes WriteCommandTest::first = TestBlocks::edid("OSK", 0x0100, "FIRST");
 const WriteCommandTest::Bytes WriteCommandTest::middle = TestBlocks::edid("OSK", 0x0200, "MIDDLE");

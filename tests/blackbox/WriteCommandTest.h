@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandTest.h"
+#include "UserBackups.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,10 +41,6 @@ protected:
     static constexpr wchar_t backupLine[] = L"\nThe display's previous data are saved in ";
 
 private:
-    // The folder the program backs up to: this test runs as the same user
-    // in the same prefix.
-    static std::filesystem::path userBackupFolder();
-
     const std::filesystem::path backupFolder = userBackupFolder();
     std::set<std::filesystem::path> earlierBackups;
 };
