@@ -120,8 +120,19 @@ void MainWindow::registerCommandHandlers()
 
 LRESULT MainWindow::onSize(WPARAM, LPARAM)
 {
-    layout(false);
+    // Showing the window, and fitting it around its controls, each send a
+    // WM_SIZE for a size that is laid out already (Wine even two for one
+    // resize); laying out again would only redo the same moves, with their
+    // repaints, before the window first appears.
+    if (currentLayoutBasis() != laidOutFor) {
+        layout(false);
+    }
     return 0;
+}
+
+MainWindow::LayoutBasis MainWindow::currentLayoutBasis() const
+{
+    return {clientWidth, clientHeight, dpi};
 }
 
 LRESULT MainWindow::onCloseRequest(WPARAM, LPARAM)
@@ -236,5 +247,6 @@ bool MainWindow::layout(bool resizeWindow)
         // Causes WM_SIZE, whose layout gives the selector its final size.
         setClientSize(closeButton.right() + m, closeButton.bottom() + m);
     }
+    laidOutFor = currentLayoutBasis();
     return true;
 }

@@ -104,6 +104,18 @@ private:
     void registerMessageHandlers();
     void registerCommandHandlers();
 
+    // What a layout depends on besides the theme, which changes its sizes
+    // only with the DPI.
+    struct LayoutBasis {
+        int clientWidth = -1;
+        int clientHeight = -1;
+        int dpi = 0;
+        bool operator==(const LayoutBasis&) const = default;
+    };
+    LayoutBasis currentLayoutBasis() const;
+    // What the controls were last laid out for.
+    LayoutBasis laidOutFor;
+
     // A message box owned by this window; flags as MessageBoxW takes them.
     // Returns the button chosen (IDOK, IDYES, ...).
     int showMessage(const std::wstring& text, const std::wstring& caption, UINT flags);
