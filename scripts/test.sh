@@ -95,6 +95,30 @@ check_icon() {
     echo "icon: resources/Oskal.ico is make_icon.py's output"
 }
 
+# Every binary that a user or a test loads as a program or a vendor library
+# carries no debug sections, which Windows would map with the image, and
+# points to the file that keeps them.
+check_debug_info() {
+    local kind binary sections count=0
+    for kind in win64 win32; do
+        local objdump=x86_64-w64-mingw32-objdump
+        [ "$kind" = win32 ] && objdump=i686-w64-mingw32-objdump
+        for binary in "$build_root/$kind/oskal.exe" "$build_root/$kind/oskal-cli.exe" "$build_root/$kind"/simulators/*.dll; do
+            sections=$("$objdump" -h "$binary") || return
+            if grep -q ' \.debug_' <<<"$sections"; then
+                echo "debug info: $binary carries debug sections"
+                return 1
+            fi
+            if ! grep -q ' \.gnu_debuglink' <<<"$sections" || ! "$objdump" -h "$binary.debug" | grep -q ' \.debug_info'; then
+                echo "debug info: $binary does not point to its debug information in $binary.debug"
+                return 1
+            fi
+            count=$((count + 1))
+        done
+    done
+    echo "debug info: $count binaries keep theirs in a file beside them"
+}
+
 # Runs a command from the logs folder in the background and waits for it, so
 # that an interrupt reaches the runner's trap at once: timeout puts its
 # command in a process group of its own, which a Ctrl+C does not reach.
@@ -275,6 +299,7 @@ main() {
     run_check layers bash "$repo/scripts/check-layers.sh"
     run_check format check_format
     run_check icon check_icon
+    run_check debug-info check_debug_info
     run_native
     run_fuzz
     wine_started=yes
