@@ -96,13 +96,12 @@ check_icon() {
 }
 
 # Every binary that a user or a test loads as a program or a vendor library
-# carries no debug sections, which Windows would map with the image, and
-# points to the file that keeps them.
+# carries no debug sections, which Wine reads into memory with the image,
+# and points to the file that keeps them. The x86_64 objdump reads i686
+# images too.
 check_debug_info() {
-    local kind binary sections count=0
+    local kind binary sections count=0 objdump=x86_64-w64-mingw32-objdump
     for kind in win64 win32; do
-        local objdump=x86_64-w64-mingw32-objdump
-        [ "$kind" = win32 ] && objdump=i686-w64-mingw32-objdump
         for binary in "$build_root/$kind/oskal.exe" "$build_root/$kind/oskal-cli.exe" "$build_root/$kind"/simulators/*.dll; do
             sections=$("$objdump" -h "$binary") || return
             if grep -q ' \.debug_' <<<"$sections"; then
