@@ -1,5 +1,5 @@
 #include "app/Startup.h"
-#include "display/vendor/VendorBackends.h"
+#include "display/system_drivers/VendorBackends.h"
 
 #include <windows.h>
 

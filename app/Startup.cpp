@@ -2,6 +2,7 @@
 
 #include "app/MainLoop.h"
 #include "display/DisplayList.h"
+#include "procedures/DisplaySearch.h"
 
 #include <windows.h>
 
@@ -10,12 +11,7 @@ namespace {
 int runOrRaise(const BackendsFactory& makeBackends)
 {
     auto displays = std::make_unique<DisplayList>(makeBackends());
-    if (!displays->refresh()) {
-        throw L"No compatible GPUs found.";
-    }
-    if (displays->entries.empty()) {
-        throw L"No compatible displays found.";
-    }
+    DisplaySearch::run(*displays);
     return runMainLoop(std::move(displays));
 }
 

@@ -147,11 +147,12 @@ bool checkValues(const CommandRule& rule, const RawValues& raw, CommandLine& lin
         return false;
     }
     if (line.output) {
-        DataFileFormat::Kind format;
-        if (!DataFileFormat::choose(raw.format, *line.output, format, problem)) {
+        line.outputFormat = raw.format ? FileFormat::fromName(*raw.format) : FileFormat::fromExtension(*line.output);
+        if (!line.outputFormat) {
+            problem = raw.format ? L"Unknown format " + *raw.format + L": use bin, dat or txt."
+                                 : L"The name " + *line.output + L" tells no format: give --format bin, dat or txt.";
             return false;
         }
-        line.outputFormat = format;
     }
     if (raw.only) {
         line.only = repairSteps(*raw.only, problem);

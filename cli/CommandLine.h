@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/DataFileFormat.h"
+#include "data/FileFormat.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@ public:
     // -o
     std::optional<std::wstring> output;
     // Of the output file: --format's word, else its name's extension.
-    std::optional<DataFileFormat::Kind> outputFormat;
+    std::optional<FileFormat::Kind> outputFormat;
     // --only's names; every repair when not given.
     std::optional<std::vector<std::wstring>> only;
     std::optional<std::wstring> display;

@@ -1,17 +1,11 @@
 #include "cli/ConvertCommand.h"
 
-#include "cli/DataFileFormat.h"
+#include "cli/DataFiles.h"
 
 ExitCode ConvertCommand::run(const CommandLine& line, Output& output)
 {
-    const std::wstring& input = line.files.front();
-    const std::wstring& target = *line.output;
     DisplayData data;
-    if (!DataFileFormat::load(input, data, output)) {
-        return ExitCode::failure;
-    }
-    if (!DataFileFormat::save(data, *line.outputFormat, target)) {
-        output.error(target + L": Failed to save file.");
+    if (!DataFiles::load(line.files.front(), data, output) || !DataFiles::save(data, line, output)) {
         return ExitCode::failure;
     }
     return ExitCode::success;

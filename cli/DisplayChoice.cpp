@@ -1,6 +1,7 @@
 #include "cli/DisplayChoice.h"
 
 #include "display/DisplayImpl.h"
+#include "procedures/DisplaySearch.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,17 +43,16 @@ std::wstring candidates(const DisplayList& list, const std::vector<std::size_t>&
 
 } // namespace
 
-bool DisplayChoice::open(DisplayList& list, std::wstring& problem)
+Oskal::DisplayImpl* DisplayChoice::open(DisplayList& list, const std::optional<std::wstring>& selector, Output& output)
 {
-    if (!list.refresh()) {
-        problem = L"No compatible GPUs found.";
-        return false;
+    DisplaySearch::run(list);
+    std::size_t index = 0;
+    std::wstring problem;
+    if (!choose(list, selector, index, problem)) {
+        output.error(problem);
+        return nullptr;
     }
-    if (list.entries.empty()) {
-        problem = L"No compatible displays found.";
-        return false;
-    }
-    return true;
+    return list.entries[index].get();
 }
 
 bool DisplayChoice::choose(const DisplayList& list, const std::optional<std::wstring>& selector, std::size_t& index,

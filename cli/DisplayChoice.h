@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/Output.h"
+#include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 
 #include <cstddef>
@@ -11,9 +13,11 @@
 // by its product ID.
 class DisplayChoice {
 public:
-    // Fills the list; false with the program's start-up message when no
-    // vendor library could enumerate or no monitor answered.
-    static bool open(DisplayList& list, std::wstring& problem);
+    // Fills the list and gives the display that selector names; null after
+    // telling standard error why there is none. Raises the program's
+    // start-up message when no vendor library could enumerate or no monitor
+    // answered.
+    static Oskal::DisplayImpl* open(DisplayList& list, const std::optional<std::wstring>& selector, Output& output);
     // The display --display names; without it, the only display. False with
     // what is wrong (the candidates listed when more than one fits).
     static bool choose(const DisplayList& list, const std::optional<std::wstring>& selector, std::size_t& index,

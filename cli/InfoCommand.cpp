@@ -1,8 +1,8 @@
 #include "cli/InfoCommand.h"
 
-#include "cli/DataFileFormat.h"
 #include "cli/JsonObject.h"
 #include "data/DisplayData.h"
+#include "data/FileFormat.h"
 #include "data/RepairStep.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 namespace {
 
 struct FileInfo {
-    DataFileFormat::Kind format;
+    FileFormat::Kind format;
     DisplayData data;
 };
 
@@ -75,7 +75,7 @@ void printText(const std::wstring& path, const FileInfo& info, Output& output)
 {
     const DisplayData& data = info.data;
     output.line(path);
-    output.line(std::wstring(L"  format: ") + DataFileFormat::description(info.format));
+    output.line(std::wstring(L"  format: ") + FileFormat::of(info.format).description);
     output.line(std::wstring(L"  kind: ") + kindName(data));
     output.line(L"  size: " + std::to_wstring(data.size()) + L" (full size " + std::to_wstring(data.fullSize)
                 + L", declared size " + std::to_wstring(data.expectedSize()) + L")");
@@ -108,7 +108,7 @@ void printJson(const std::wstring& path, const FileInfo& info, Output& output)
     const DisplayData& data = info.data;
     JsonObject object;
     object.text(L"file", path)
-        .text(L"format", DataFileFormat::description(info.format))
+        .text(L"format", FileFormat::of(info.format).description)
         .text(L"kind", kindName(data))
         .number(L"size", data.size())
         .number(L"fullSize", data.fullSize)
@@ -132,8 +132,8 @@ ExitCode InfoCommand::run(const CommandLine& line, Output& output)
 {
     ExitCode result = ExitCode::success;
     for (const std::wstring& path : line.files) {
-        FileInfo info{DataFileFormat::Kind::raw, DisplayData()};
-        if (!DataFileFormat::detect(path, info.format) || !info.data.loadFile(path)) {
+        FileInfo info{FileFormat::Kind::raw, DisplayData()};
+        if (!FileFormat::detect(path, info.format) || !info.data.loadFile(path)) {
             output.error(path + L": Failed to load file.");
             result = ExitCode::failure;
             continue;

@@ -1,11 +1,13 @@
 #include "cli/ReadCommand.h"
 
-#include "cli/DataFileFormat.h"
+#include "cli/DataFiles.h"
 #include "cli/DisplayChoice.h"
 #include "data/DisplayData.h"
 #include "data/TextFormats.h"
 #include "display/DisplayImpl.h"
-#include "display/vendor/VendorBackends.h"
+#include "display/system_drivers/VendorBackends.h"
+#include "procedures/BlockTarget.h"
+#include "procedures/ReadProcedure.h"
 
 #include <memory>
 #include <string>
@@ -25,16 +27,13 @@ void printDump(const DisplayData& data, Output& output)
 }
 
 // The window's warnings after a read, which do not stop the command.
-void warn(const DisplayData& data, bool displayId, Output& output)
+void warn(const ReadProcedure::Result& result, Output& output)
 {
-    if (data.size() < data.expectedSize()) {
-        const std::wstring size = std::to_wstring(data.size());
-        output.error(L"Data contains more than " + size + L" bytes.\nOnly the first " + size + L" bytes were read.");
+    if (!result.sizeWarning.empty()) {
+        output.error(result.sizeWarning);
     }
-    if (displayId && !data.isDisplayId()) {
-        output.error(L"Data is not a valid DisplayID.");
-    } else if (!displayId && !data.isEdid() && !data.isDisplayId()) {
-        output.error(L"Data is not a valid EDID or DisplayID.");
+    if (!result.rejection.empty()) {
+        output.error(result.rejection);
     }
 }
 
@@ -43,27 +42,15 @@ void warn(const DisplayData& data, bool displayId, Output& output)
 ExitCode ReadCommand::run(const CommandLine& line, Output& output)
 {
     DisplayList list(std::make_unique<VendorBackends>());
-    std::wstring problem;
-    std::size_t index = 0;
-    if (!DisplayChoice::open(list, problem) || !DisplayChoice::choose(list, line.display, index, problem)) {
-        output.error(problem);
+    Oskal::DisplayImpl* display = DisplayChoice::open(list, line.display, output);
+    if (!display) {
         return ExitCode::failure;
     }
-    Oskal::DisplayImpl& display = *list.entries[index];
-    DisplayDataPtr& cache = line.displayId ? display.displayId : display.edid;
-    if (!display.readBlock(line.displayId ? Oskal::DisplayImpl::displayIdAddress : Oskal::DisplayImpl::edidAddress,
-                           cache)) {
-        output.error(L"Failed to communicate with display.");
-        return ExitCode::failure;
-    }
-    warn(*cache, line.displayId, output);
+    DisplayDataPtr data(std::make_unique<DisplayData>());
+    warn(ReadProcedure::run(*display, line.displayId ? BlockTarget::displayId : BlockTarget::edid, data), output);
     if (!line.output) {
-        printDump(*cache, output);
+        printDump(*data, output);
         return ExitCode::success;
     }
-    if (!DataFileFormat::save(*cache, *line.outputFormat, *line.output)) {
-        output.error(*line.output + L": Failed to save file.");
-        return ExitCode::failure;
-    }
-    return ExitCode::success;
+    return DataFiles::save(*data, line, output) ? ExitCode::success : ExitCode::failure;
 }

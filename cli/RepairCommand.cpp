@@ -1,6 +1,6 @@
 #include "cli/RepairCommand.h"
 
-#include "cli/DataFileFormat.h"
+#include "cli/DataFiles.h"
 #include "data/DisplayData.h"
 #include "data/RepairStep.h"
 
@@ -43,7 +43,7 @@ ExitCode RepairCommand::run(const CommandLine& line, Output& output)
 {
     const std::wstring& input = line.files.front();
     DisplayData data;
-    if (!DataFileFormat::load(input, data, output)) {
+    if (!DataFiles::load(input, data, output)) {
         return ExitCode::failure;
     }
     if (!data.isEdid() && !data.isDisplayId()) {
@@ -51,9 +51,5 @@ ExitCode RepairCommand::run(const CommandLine& line, Output& output)
         return ExitCode::failure;
     }
     repair(data, data.isEdid() ? RepairStep::edidSteps() : RepairStep::displayIdSteps(), line, output);
-    if (!DataFileFormat::save(data, *line.outputFormat, *line.output)) {
-        output.error(*line.output + L": Failed to save file.");
-        return ExitCode::failure;
-    }
-    return ExitCode::success;
+    return DataFiles::save(data, line, output) ? ExitCode::success : ExitCode::failure;
 }

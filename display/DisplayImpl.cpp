@@ -157,7 +157,7 @@ void DisplayImpl::writeAndVerify(std::uint8_t address, DisplayDataPtr& cache, Di
     const DisplayDataPtr before = cache;
     writePass(address, cache, desired, true);
     if (cache->matches(*before)) {
-        throw L"Display is write-protected.";
+        throw writeProtected;
     }
     if (cache->matches(desired)) {
         return;

@@ -23,6 +23,9 @@ public:
     static constexpr std::uint8_t edidAddress = 0xA0;
     static constexpr std::uint8_t displayIdAddress = 0xA4;
 
+    // The one failure of writeAndVerify that leaves the monitor as it was.
+    static constexpr wchar_t writeProtected[] = L"Display is write-protected.";
+
     // The blocks last read from or written to this monitor; never null.
     DisplayDataPtr edid;
     DisplayDataPtr displayId;

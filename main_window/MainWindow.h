@@ -5,6 +5,8 @@
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 #include "display/DisplayPtr.h"
+#include "procedures/BlockTarget.h"
+#include "procedures/WriteProcedure.h"
 #include "ui/Window.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ComboBox.h"
@@ -90,14 +92,11 @@ public:
 private:
     // Asks about each step the data need, in order, and repairs on Yes.
     void offerRepairs(const std::vector<RepairStep>& steps, const std::wstring& caption);
-    // What tells the two write commands apart.
-    struct WriteTarget;
+    // A write's question and wait cursor.
+    class WriteDialogue;
 
     static std::wstring userBackupFolder();
     static HRESULT createShellDialog(const CLSID& classId, const IID& interfaceId, void** dialog);
-    // True when the loaded block may be another product's without a
-    // question.
-    bool productMatches(const DisplayData& loaded) const;
     // Loaded data become the window's, shown, with the data buttons usable.
     void takeOver(const DisplayDataPtr& loaded);
 
@@ -135,10 +134,11 @@ private:
     void onDisplaySelected();
     void onReadEdid();
     void onReadDisplayId();
-    // The steps both Read commands share: the block behind address becomes
-    // data and the selected display's cache, is shown, unlocks the data
-    // buttons, and draws a warning when it declares more than was read.
-    void readSelectedDisplay(std::uint8_t address, DisplayDataPtr& cache, const std::wstring& caption);
+    // The steps both Read commands share: the block behind the target's
+    // address becomes data and the selected display's cache, is shown,
+    // unlocks the data buttons, draws a warning when it declares more than
+    // was read, and is offered its repairs or rejected.
+    void readSelectedDisplay(const BlockTarget& target, const std::wstring& caption);
     void onSaveFile();
     void onLoadFile();
     void onWriteEdid();
@@ -147,11 +147,11 @@ private:
     // Enter with no button focused.
     void onDefaultCommand();
 
-    // The steps both write commands share, up to the write and its
-    // verification; true when the monitor now holds data.
-    bool writeSelectedDisplay(const WriteTarget& target);
-    bool confirmWrite(const std::wstring& warning, const std::wstring& caption);
-    void showWriteFailure(const wchar_t* failure, const std::wstring& backupPath, const std::wstring& caption);
+    // Writes data into the selected display's EEPROM of target, asking in
+    // boxes with the caption.
+    WriteProcedure::Result writeSelectedDisplay(const BlockTarget& target, const wchar_t* caption);
+    // The outcome's box; none when the user declined.
+    void reportWrite(const WriteProcedure::Result& result, const wchar_t* caption);
     // Puts the selected display, with the EDID it now holds, back into the
     // list, and the names of the new data into the selector.
     void updateSelectedEntry();

@@ -1,24 +1,36 @@
 #include "main_window/MainWindow.h"
 
 #include "data/DisplayData.h"
-#include "main_window/CoTaskMemString.h"
-#include "main_window/ComInitialization.h"
-#include "main_window/ComPtr.h"
+#include "data/FileFormat.h"
 #include "main_window/ProgramNames.h"
+#include "procedures/LoadProcedure.h"
+#include "winsupport/CoTaskMemString.h"
+#include "winsupport/ComInitialization.h"
+#include "winsupport/ComPtr.h"
 
 #include <shobjidl.h>
 
-#include <iterator>
-#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr wchar_t saveCaption[] = L"Save file";
 constexpr wchar_t loadCaption[] = L"Load file";
 
-constexpr COMDLG_FILTERSPEC saveTypes[] = {
-    {L"BIN Files", L"*.bin"}, {L"DAT Files", L"*.dat"}, {L"TXT Files", L"*.txt"}};
-constexpr COMDLG_FILTERSPEC loadTypes[] = {
+// One type per file format, in the table's order, which the chosen type's
+// index counts from 1.
+std::vector<COMDLG_FILTERSPEC> saveTypes()
+{
+    std::vector<COMDLG_FILTERSPEC> types;
+    for (const FileFormat& format : FileFormat::all()) {
+        types.push_back({format.dialogType, format.dialogPattern});
+    }
+    return types;
+}
+
+// Loading recognises the format by content, so the types only narrow what
+// the dialog lists.
+const std::vector<COMDLG_FILTERSPEC> loadTypes = {
     {L"BIN/DAT Files", L"*.bin;*.dat"}, {L"TXT Files", L"*.txt"}, {L"All Files", L"*.*"}};
 
 // One of the two dialogs: what it is called, shows and says when a call
@@ -27,7 +39,7 @@ struct DialogKind {
     const CLSID& classId;
     const IID& interfaceId;
     const wchar_t* name;
-    const COMDLG_FILTERSPEC (&types)[3];
+    std::vector<COMDLG_FILTERSPEC> types;
     const wchar_t* setTitleFailed;
     const wchar_t* setOkButtonLabelFailed;
     const wchar_t* setDefaultExtensionFailed;
@@ -38,7 +50,7 @@ struct DialogKind {
 const DialogKind saveDialog{CLSID_FileSaveDialog,
                             IID_IFileSaveDialog,
                             L"Save",
-                            saveTypes,
+                            saveTypes(),
                             L"IFileSaveDialog::SetTitle failed.",
                             L"IFileSaveDialog::SetOkButtonLabel failed.",
                             L"IFileSaveDialog::SetDefaultExtension failed.",
@@ -85,7 +97,7 @@ bool choosePath(DialogSession<Dialog>& session, const DialogKind& kind, const Ma
     check(dialog.SetTitle(kind.name), kind.setTitleFailed);
     check(dialog.SetOkButtonLabel(kind.name), kind.setOkButtonLabelFailed);
     check(dialog.SetDefaultExtension(ProgramNames::defaultFileExtension.c_str()), kind.setDefaultExtensionFailed);
-    check(dialog.SetFileTypes(static_cast<UINT>(std::size(kind.types)), kind.types), kind.setFileTypesFailed);
+    check(dialog.SetFileTypes(static_cast<UINT>(kind.types.size()), kind.types.data()), kind.setFileTypesFailed);
     // Cancelling is the usual reason, and needs no message.
     if (FAILED(dialog.Show(owner))) {
         return false;
@@ -97,16 +109,11 @@ bool choosePath(DialogSession<Dialog>& session, const DialogKind& kind, const Ma
 
 bool saveAs(const DisplayData& data, UINT typeIndex, const std::wstring& path)
 {
-    switch (typeIndex) {
-    case 1:
-        return data.saveRaw(path);
-    case 2:
-        return data.saveDump(path);
-    case 3:
-        return data.saveHexList(path);
-    default:
+    const auto& formats = FileFormat::all();
+    if (typeIndex < 1 || typeIndex > formats.size()) {
         return false;
     }
+    return (data.*formats[typeIndex - 1].save)(path);
 }
 
 }
@@ -141,55 +148,32 @@ void MainWindow::onLoadFile()
         if (!choosePath(session, loadDialog, createFileDialog, hwnd)) {
             return;
         }
-        DisplayDataPtr loaded(std::make_unique<DisplayData>());
-        if (!loaded->loadFile(session.path.get())) {
-            throw L"Failed to load file.";
-        }
-        if (loaded->size() == 0) {
-            throw L"File is empty.";
-        }
-        acceptLoadedData(loaded, loadCaption);
+        acceptLoadedData(LoadProcedure::load(session.path.get()), loadCaption);
     });
 }
 
 void MainWindow::acceptLoadedData(const DisplayDataPtr& loaded, const std::wstring& caption)
 {
     // Judged before anything changes: the checks below may repair data.
-    const bool edid = loaded->isEdid();
-    const bool displayId = loaded->isDisplayId();
-    if (!edid && !displayId) {
+    const LoadProcedure::Findings findings = LoadProcedure::check(*loaded, *selectedDisplay->edid);
+    if (!findings.known) {
         if (ask(L"File does not contain a valid EDID or DisplayID. Load anyway?", caption)) {
             takeOver(loaded);
         }
         return;
     }
-    if (!productMatches(*loaded) && !ask(L"Product ID does not match display. Load anyway?", caption)) {
+    if (findings.otherProduct && !ask(L"Product ID does not match display. Load anyway?", caption)) {
         return;
     }
     takeOver(loaded);
-    if (loaded->size() < loaded->fullSize) {
-        const std::wstring size = std::to_wstring(loaded->size());
-        showMessage(L"File contains more than " + size + L" bytes.\nOnly the first " + size + L" bytes were loaded.",
-                    caption, MB_ICONWARNING);
+    if (findings.cut) {
+        showMessage(LoadProcedure::cutReport(*loaded), caption, MB_ICONWARNING);
     }
-    if (edid) {
+    if (loaded->isEdid()) {
         checkEdid(caption);
     } else {
         checkDisplayId(caption);
     }
-}
-
-bool MainWindow::productMatches(const DisplayData& loaded) const
-{
-    std::wstring fileId;
-    std::wstring displayId;
-    loaded.productId(fileId);
-    if (selectedDisplay->edid) {
-        selectedDisplay->edid->productId(displayId);
-    }
-    // IDs of different forms (a 7-character EDID ID, a 10-character
-    // DisplayID one, or none at all) say nothing about each other.
-    return fileId.size() != displayId.size() || fileId == displayId;
 }
 
 void MainWindow::takeOver(const DisplayDataPtr& loaded)

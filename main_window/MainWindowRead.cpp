@@ -1,7 +1,7 @@
 #include "main_window/MainWindow.h"
 
-#include "data/DisplayData.h"
-#include "display/DisplayImpl.h"
+#include "procedures/BlockTarget.h"
+#include "procedures/ReadProcedure.h"
 
 #include <string>
 
@@ -23,46 +23,28 @@ void MainWindow::onDisplaySelected()
 
 void MainWindow::onReadEdid()
 {
-    runCommand(readEdidCaption, [this] {
-        readSelectedDisplay(Oskal::DisplayImpl::edidAddress, selectedDisplay->edid, readEdidCaption);
-        if (data->isEdid()) {
-            checkEdid(readEdidCaption);
-        } else if (data->isDisplayId()) {
-            checkDisplayId(readEdidCaption);
-        } else {
-            showMessage(L"Data is not a valid EDID or DisplayID.", readEdidCaption, MB_ICONWARNING);
-        }
-    });
+    runCommand(readEdidCaption, [this] { readSelectedDisplay(BlockTarget::edid, readEdidCaption); });
 }
 
 void MainWindow::onReadDisplayId()
 {
-    runCommand(readDisplayIdCaption, [this] {
-        readSelectedDisplay(Oskal::DisplayImpl::displayIdAddress, selectedDisplay->displayId, readDisplayIdCaption);
-        // An EDID behind the DisplayID address is not accepted as one.
-        if (data->isDisplayId()) {
-            checkDisplayId(readDisplayIdCaption);
-        } else {
-            showMessage(L"Data is not a valid DisplayID.", readDisplayIdCaption, MB_ICONWARNING);
-        }
-    });
+    runCommand(readDisplayIdCaption, [this] { readSelectedDisplay(BlockTarget::displayId, readDisplayIdCaption); });
 }
 
-void MainWindow::readSelectedDisplay(std::uint8_t address, DisplayDataPtr& cache, const std::wstring& caption)
+void MainWindow::readSelectedDisplay(const BlockTarget& target, const std::wstring& caption)
 {
-    // On failure readBlock leaves data as it was, so a failed read changes nothing.
-    if (!selectedDisplay->readBlock(address, data)) {
-        throw L"Failed to communicate with display.";
-    }
-    cache = data;
+    // A failed read raises before anything changes.
+    const ReadProcedure::Result result = ReadProcedure::run(*selectedDisplay, target, data);
     showData();
     saveFileButton.enable();
     writeEdidButton.enable();
     writeDisplayIdButton.enable();
-    // A read brings 256 bytes at most; the data may declare more.
-    if (data->size() < data->expectedSize()) {
-        const std::wstring size = std::to_wstring(data->size());
-        showMessage(L"Data contains more than " + size + L" bytes.\nOnly the first " + size + L" bytes were read.",
-                    caption, MB_ICONWARNING);
+    if (!result.sizeWarning.empty()) {
+        showMessage(result.sizeWarning, caption, MB_ICONWARNING);
+    }
+    if (result.repairs) {
+        offerRepairs(*result.repairs, caption);
+    } else {
+        showMessage(result.rejection, caption, MB_ICONWARNING);
     }
 }

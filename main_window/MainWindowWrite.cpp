@@ -1,19 +1,13 @@
 #include "main_window/MainWindow.h"
 
-#include "data/BackupFile.h"
-#include "data/DisplayData.h"
-#include "data/WriteWarning.h"
-#include "display/vendor/BackupFolder.h"
-
-#include <chrono>
-#include <string_view>
+#include "procedures/BlockTarget.h"
+#include "procedures/WriteProcedure.h"
+#include "winsupport/BackupFolder.h"
 
 namespace {
 
-constexpr wchar_t writtenSuccessfully[] = L"Data written successfully.";
-// The one failure that leaves the monitor as it was: the backup is not
-// needed to put it back, so the box does not point to it.
-constexpr std::wstring_view writeProtected = L"Display is write-protected.";
+constexpr wchar_t writeEdidCaption[] = L"Write EDID";
+constexpr wchar_t writeDisplayIdCaption[] = L"Write DisplayID";
 
 // The system's wait cursor, until the pointer's next cursor update: the
 // window answers nothing while the transfers run.
@@ -22,86 +16,77 @@ void showWaitCursor()
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
 }
 
-}
+} // namespace
 
-struct MainWindow::WriteTarget {
-    std::uint8_t address;
-    DisplayDataPtr Oskal::DisplayImpl::*cache;
-    BackupFile::Kind backupKind;
+// The write's question is a box of this window; once it is answered Yes
+// and the backup is kept, the wait cursor comes up.
+class MainWindow::WriteDialogue : public WriteFrontEnd {
+public:
+    WriteDialogue(MainWindow& owner, const wchar_t* commandCaption)
+        : window(owner)
+        , caption(commandCaption)
+    {
+    }
+
+    bool confirm(const std::wstring& warning, const DisplayData&) override
+    {
+        const UINT icon = warning.empty() ? 0 : MB_ICONWARNING;
+        return window.showMessage(warning + L"Are you sure you want to write the data to the display?", caption,
+                                  MB_YESNO | icon)
+            == IDYES;
+    }
+
+    void writeStarting(const std::wstring&) override
+    {
+        showWaitCursor();
+    }
+
+private:
+    MainWindow& window;
     const wchar_t* caption;
-    std::wstring (*warning)(const DisplayData& data);
 };
 
 void MainWindow::onWriteEdid()
 {
-    static constexpr WriteTarget target{Oskal::DisplayImpl::edidAddress, &Oskal::DisplayImpl::edid,
-                                        BackupFile::Kind::edid, L"Write EDID", WriteWarning::forEdid};
-    runCommand(target.caption, [this] {
-        if (writeSelectedDisplay(target)) {
+    runCommand(writeEdidCaption, [this] {
+        const WriteProcedure::Result result = writeSelectedDisplay(BlockTarget::edid, writeEdidCaption);
+        // The EDID carries the name that the selector shows.
+        if (result.outcome == WriteProcedure::Outcome::written) {
             updateSelectedEntry();
-            showMessage(writtenSuccessfully, target.caption, MB_OK);
         }
+        reportWrite(result, writeEdidCaption);
     });
 }
 
 void MainWindow::onWriteDisplayId()
 {
-    static constexpr WriteTarget target{Oskal::DisplayImpl::displayIdAddress, &Oskal::DisplayImpl::displayId,
-                                        BackupFile::Kind::displayId, L"Write DisplayID", WriteWarning::forDisplayId};
-    runCommand(target.caption, [this] {
-        if (writeSelectedDisplay(target)) {
-            showMessage(writtenSuccessfully, target.caption, MB_OK);
-        }
+    runCommand(writeDisplayIdCaption, [this] {
+        reportWrite(writeSelectedDisplay(BlockTarget::displayId, writeDisplayIdCaption), writeDisplayIdCaption);
     });
 }
 
-bool MainWindow::writeSelectedDisplay(const WriteTarget& target)
+WriteProcedure::Result MainWindow::writeSelectedDisplay(const BlockTarget& target, const wchar_t* caption)
 {
-    Oskal::DisplayImpl& display = *selectedDisplay;
-    DisplayDataPtr before(std::make_unique<DisplayData>());
-    if (!display.readBlock(target.address, before)) {
-        throw L"Failed to communicate with display.";
-    }
-    DisplayDataPtr& cache = display.*target.cache;
-    cache = before;
-    if (data->matches(*before)) {
-        showMessage(L"Data already matches display.", target.caption, MB_OK);
-        return false;
-    }
-    if (!confirmWrite(target.warning(*data), target.caption)) {
-        return false;
-    }
-    // A write that fails part-way leaves the monitor with neither block, and
-    // the cache, the only other copy of the old one, goes with the next read.
-    std::wstring backupPath;
-    if (backupFolder.empty()
-        || !BackupFile::save(*before, target.backupKind, backupFolder, std::chrono::system_clock::now(), backupPath)) {
-        throw L"Failed to save a backup of the display's data.";
-    }
-    showWaitCursor();
-    try {
-        display.writeAndVerify(target.address, cache, *data);
-    } catch (const wchar_t* failure) {
-        showWriteFailure(failure, backupPath, target.caption);
-        return false;
-    }
-    return true;
+    WriteDialogue dialogue(*this, caption);
+    return WriteProcedure::run(*selectedDisplay, target, *data, backupFolder, dialogue);
 }
 
-bool MainWindow::confirmWrite(const std::wstring& warning, const std::wstring& caption)
+void MainWindow::reportWrite(const WriteProcedure::Result& result, const wchar_t* caption)
 {
-    const UINT icon = warning.empty() ? 0 : MB_ICONWARNING;
-    return showMessage(warning + L"Are you sure you want to write the data to the display?", caption, MB_YESNO | icon)
-        == IDYES;
-}
-
-void MainWindow::showWriteFailure(const wchar_t* failure, const std::wstring& backupPath, const std::wstring& caption)
-{
-    std::wstring text = failure;
-    if (text != writeProtected) {
-        text += L"\nThe display's previous data are saved in " + backupPath + L".";
+    using Outcome = WriteProcedure::Outcome;
+    switch (result.outcome) {
+    case Outcome::declined:
+        return;
+    case Outcome::written:
+    case Outcome::alreadyMatches:
+        showMessage(WriteProcedure::report(result), caption, MB_OK);
+        return;
+    case Outcome::noBackup:
+    case Outcome::failedUnchanged:
+    case Outcome::failedPossiblyChanged:
+        showMessage(WriteProcedure::report(result), caption, MB_ICONERROR);
+        return;
     }
-    showMessage(text, caption, MB_ICONERROR);
 }
 
 void MainWindow::updateSelectedEntry()

@@ -11,7 +11,6 @@ set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${OSKAL_BUILD_DIR:-$repo/build}
 kind=win64
-toolchain=x86_64
 runs=7
 
 usage() {
@@ -23,7 +22,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --arch)
             [ "${2:-}" = x86 ] || usage
-            kind=win32 toolchain=i686
+            kind=win32
             shift 2
             ;;
         --runs)
@@ -39,15 +38,8 @@ build=$build_root/$kind
 wine_dir=$build_root/bench-wine
 work=$(mktemp -d) || exit 1
 
-bash "$repo/scripts/setup.sh" || exit 1
-mkdir -p "$build"
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_TOOLCHAIN_FILE=$repo/cmake/toolchain-mingw-$toolchain.cmake" >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log" >&2; exit 1; }
-echo "bench: building the program, the bare window and the drivers in $build" >&2
-cmake --build "$build" -j "${OSKAL_JOBS:-$(nproc)}" --target oskal bare_window startup_bench ddc_write_bench \
-    oskal_adl_simulator oskal_nvapi_simulator >"$build.bench-build.log" 2>&1 ||
-    { tail -n 40 "$build.bench-build.log" >&2; exit 1; }
+echo "bench: building $kind in $build" >&2
+OSKAL_BUILD_DIR=$build_root bash "$repo/scripts/build.sh" "$kind" || exit 1
 
 # shellcheck source=wine-env.sh
 source "$repo/scripts/wine-env.sh"
@@ -56,7 +48,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-wine_up "$wine_dir"
+wine_up "$wine_dir" || exit 1
 wine_install_simulators "$build"
 
 windows_path() {

@@ -11,24 +11,28 @@ cd "$repo"
 declare -A allowed=(
     [data]="data"
     [display]="data display"
-    [vendor]="data display vendor"
+    [backends]="data display backends"
+    [procedures]="data display procedures"
+    [winsupport]="winsupport"
     [ui]="ui"
     [resources]="resources"
     [simulators]="simulators"
-    [main_window]="data display vendor ui main_window"
-    [app]="data display vendor ui resources main_window app"
-    [cli]="data display vendor cli"
+    [main_window]="data display procedures winsupport ui main_window"
+    [app]="data display backends procedures winsupport ui resources main_window app"
+    [cli]="data display backends procedures winsupport cli"
 )
 declare -A rule=(
     [data]="data/ includes nothing of the project but data/"
     [display]="the display core (display/ itself) includes only data/ and the display core"
-    [vendor]="display/vendor/, display/amd/ and display/nvidia/ include only data/ and display/"
+    [backends]="the back ends (display/system_drivers/, display/amd/, display/nvidia/) include only data/, the display core and each other"
+    [procedures]="procedures/ includes only data/, the display core and itself: it knows neither front end nor any back end"
+    [winsupport]="winsupport/ includes only itself"
     [ui]="ui/ includes nothing from data/, display/, app/, main_window/ or cli/"
     [resources]="resources/ includes only resources/"
     [simulators]="simulators/ include nothing of the product"
-    [main_window]="main_window/ includes only data/, display/, ui/ and itself"
+    [main_window]="main_window/ includes only data/, display/, procedures/, winsupport/, ui/ and itself"
     [app]="app/ includes neither cli/, simulators/ nor tests/"
-    [cli]="cli/ includes only data/, display/ and itself"
+    [cli]="cli/ includes only data/, display/, procedures/, winsupport/ and itself"
 )
 
 # Sets `layer` to the layer of a path from the repository root: empty for
@@ -37,9 +41,11 @@ declare -A rule=(
 layer_of() {
     case $1 in
         data/*) layer=data ;;
-        display/vendor/* | display/amd/* | display/nvidia/*) layer=vendor ;;
+        display/system_drivers/* | display/amd/* | display/nvidia/*) layer=backends ;;
         display/*/*) layer=unknown ;;
         display/*) layer=display ;;
+        procedures/*) layer=procedures ;;
+        winsupport/*) layer=winsupport ;;
         ui/*) layer=ui ;;
         resources/*) layer=resources ;;
         simulators/*) layer=simulators ;;

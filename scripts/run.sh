@@ -62,7 +62,7 @@ unset OSKAL_SIM_LOG
 # ends the script takes the prefix's server (and a program still running
 # there) and the private screen down with it.
 prepare_prefix() {
-    "$1" "$dir"
+    "$1" "$dir" || exit 1
     trap 'wine_down "$dir"' EXIT
     wine_install_simulators "$build_root/$kind"
 }

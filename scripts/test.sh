@@ -18,8 +18,14 @@ emulated_attempts=3
 # the handle loops, whose minutes of repaints, reads and file dialogs run
 # in the 64-bit suite and would not fit the run's time emulated.
 emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*
+# The real program and tool of the i686 build are started once each, by these
+# tests of the x86_64 suites.
+i686_program_case='I686ProgramTest.*'
+i686_cli_case=CliDisplayTest.WrittenBlockIsWhatTheNextReadGives
 logs=$build_root/test-logs
 wine_dir=$build_root/wine
+blackbox_suite=$build_root/win64/tests/blackbox/oskal_blackbox_tests.exe
+cli_display_suite=$build_root/win64/tests/cli/oskal_cli_display_tests.exe
 
 passed=0
 failed=0
@@ -181,7 +187,6 @@ run_windows() {
         # word, at any test or after the verdict; that happens neither on a
         # real 32-bit kernel nor in the 64-bit runs. A crash of the program's
         # own comes back on every attempt.
-        check_emulator_exclusions || return
         local -x GTEST_FILTER=-$emulator_excluded
         attempts=$emulated_attempts
         echo "$kind: 32-bit processes run under qemu here; up to $attempts attempts a suite, without $emulator_excluded"
@@ -192,27 +197,47 @@ run_windows() {
     done <"$build_root/$kind/test-executables.txt"
 }
 
-# A renamed test would run under the emulator again unnoticed: every
-# pattern left out must still match a test of the x86_64 suites.
-check_emulator_exclusions() {
-    local pattern exe found patterns
+# A GoogleTest filter that names no test runs nothing and passes: every
+# pattern the runner gives must match a test of the suite it is given to.
+# Each suite lists its tests once, into a file of full names (Suite.Test).
+tests_of() {
+    local exe=$1 names=$logs/tests-$(basename "$1" .exe).txt
+    if [ ! -f "$names" ]; then
+        run_under_wine "$names.log" "$exe" --gtest_list_tests || return 1
+        awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}' "$names.log" >"$names"
+    fi
+    cat "$names"
+}
+
+# True when PATTERN (GoogleTest's * and ?) matches a test of one of the suites.
+pattern_matches() {
+    local pattern=$1 exe name
+    shift
+    for exe in "$@"; do
+        while read -r name; do
+            # shellcheck disable=SC2053 # the pattern is a glob
+            [[ $name == $pattern ]] && return 0
+        done < <(tests_of "$exe")
+    done
+    return 1
+}
+
+check_filters() {
+    local pattern count=0 bad=0 win64_suites patterns
+    mapfile -t win64_suites <"$build_root/win64/test-executables.txt"
     IFS=: read -ra patterns <<<"$emulator_excluded"
     for pattern in "${patterns[@]}"; do
-        found=
-        while read -r exe; do
-            if run_in_logs timeout 120 bash -c 'source "$0"; wine_run "$1" "$2" --gtest_list_tests --gtest_filter="$3"' \
-                "$repo/scripts/wine-env.sh" "$logs/exclusions.log" "$exe" "$pattern" &&
-                grep -q '^  ' "$logs/exclusions.log"; then
-                found=yes
-                break
-            fi
-        done <"$build_root/win64/test-executables.txt"
-        if [ -z "$found" ]; then
-            failed=$((failed + 1))
-            printf '%-40s %s\n' "win32 (all suites)" "FAILED: $pattern, left out under the emulator, matches no test"
-            return 1
-        fi
+        count=$((count + 1))
+        pattern_matches "$pattern" "${win64_suites[@]}" ||
+            { echo "filters: $pattern, left out under the emulator, matches no test of the x86_64 suites"; bad=1; }
     done
+    count=$((count + 2))
+    pattern_matches "$i686_program_case" "$blackbox_suite" ||
+        { echo "filters: $i686_program_case matches no test of $blackbox_suite"; bad=1; }
+    pattern_matches "$i686_cli_case" "$cli_display_suite" ||
+        { echo "filters: $i686_cli_case matches no test of $cli_display_suite"; bad=1; }
+    [ "$bad" -eq 0 ] || return 1
+    echo "filters: each of the runner's $count test patterns matches a test of its suite"
 }
 
 # Runs a suite up to ATTEMPTS times while it dies without a failed test to
@@ -252,18 +277,16 @@ run_controls_at_large_dpi() {
 # as 32-bit processes beside them, so that only the program and the tool,
 # never the tests, run under an emulator.
 run_blackbox() {
-    local exe=$build_root/win64/tests/blackbox/oskal_blackbox_tests.exe i686_case='I686ProgramTest.*'
-    run_windows_suite blackbox-win64 "$exe" 1 --gtest_filter=-"$i686_case"
+    run_windows_suite blackbox-win64 "$blackbox_suite" 1 --gtest_filter=-"$i686_program_case"
     if ! wine_has_32bit; then
         skipped=$((skipped + 2))
         printf '%-40s %s\n' "blackbox-win32 (program and tool)" "SKIPPED: this kernel runs no 32-bit processes, which 32-bit Wine needs"
         return
     fi
     local -x OSKAL_BLACKBOX_I686_PROGRAM=$build_root/win32/oskal.exe
-    run_windows_suite blackbox-win32 "$exe" 1 --gtest_filter="$i686_case"
+    run_windows_suite blackbox-win32 "$blackbox_suite" 1 --gtest_filter="$i686_program_case"
     local -x OSKAL_CLI_PROGRAM=$build_root/win32/oskal-cli.exe
-    run_windows_suite cli-win32 "$build_root/win64/tests/cli/oskal_cli_display_tests.exe" 1 \
-        --gtest_filter=CliDisplayTest.WrittenBlockIsWhatTheNextReadGives
+    run_windows_suite cli-win32 "$cli_display_suite" 1 --gtest_filter="$i686_cli_case"
 }
 
 set_prefix_dpi() {
@@ -302,15 +325,21 @@ main() {
     run_native
     run_fuzz
     wine_started=yes
-    wine_up "$wine_dir"
-    # A run killed outright may have left the prefix at another DPI.
-    set_prefix_dpi "$wine_default_dpi"
-    wine_install_simulators "$build_root/win64"
-    wine_install_simulators "$build_root/win32"
-    run_windows win64
-    run_controls_at_large_dpi
-    run_blackbox
-    run_windows win32
+    if wine_up "$wine_dir"; then
+        # A run killed outright may have left the prefix at another DPI.
+        set_prefix_dpi "$wine_default_dpi"
+        wine_install_simulators "$build_root/win64"
+        wine_install_simulators "$build_root/win32"
+        run_check filters check_filters
+        run_windows win64
+        run_controls_at_large_dpi
+        run_blackbox
+        run_windows win32
+    else
+        # Every Windows suite would fail on its own for the same reason.
+        failed=$((failed + 1))
+        printf '%-40s %s\n' "windows (all suites)" "FAILED: no private screen or Wine prefix (see the message above); no Windows suite was run"
+    fi
     clean_up
     echo
     if [ "$skipped" -gt 0 ]; then

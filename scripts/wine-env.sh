@@ -3,6 +3,8 @@
 # wineserver kept alive across the many short runs.
 #   wine_up DIR      prefix in DIR/wineprefix, screen, server; exports the environment
 #   wine_prefix DIR  the same without the screen, for the caller's own DISPLAY
+#   Both fail, saying why on standard error, when the screen or the prefix
+#   cannot be set up.
 #   wine_run LOG EXE [ARGS...]   runs EXE with stdin from /dev/null, output to LOG
 #   wine_down        stops the server and the screen
 #   wine_install_simulators BUILD   puts BUILD's simulated vendor libraries in the prefix
@@ -15,8 +17,7 @@ wine_default_dpi=96
 wine_up() {
     local dir=$1
     mkdir -p "$dir"
-    wine_start_screen "$dir"
-    wine_prefix "$dir"
+    wine_start_screen "$dir" && wine_prefix "$dir"
 }
 
 wine_prefix() {
@@ -26,11 +27,11 @@ wine_prefix() {
     # Wine's own loaders live here on Debian; they are not on PATH.
     export PATH=$PATH:/usr/lib/wine
     if [ ! -f "$WINEPREFIX/.oskal-ready" ]; then
-        wine_create_prefix "$dir"
+        wine_create_prefix "$dir" || return
     fi
     # Its own marker, so that prefixes made before it get it too.
     if [ ! -f "$WINEPREFIX/.oskal-fonts" ]; then
-        wine_replace_fonts "$dir"
+        wine_replace_fonts "$dir" || return
     fi
     wineserver -p
 }
@@ -54,8 +55,12 @@ wine_start_screen() {
             export DISPLAY=":$n"
             return
         fi
+        # A server that never opened its socket would hold the number, or
+        # come up later unwatched, beside the one tried next.
+        kill "$(cat "$dir/xvfb.pid")" 2>/dev/null
+        rm -f "$dir/xvfb.pid"
     done
-    echo "wine-env: no Xvfb screen could be started" >&2
+    echo "wine-env: no Xvfb screen could be started (last log: $dir/xvfb.log)" >&2
     return 1
 }
 
@@ -64,7 +69,11 @@ wine_create_prefix() {
     echo "wine-env: creating Wine prefix $WINEPREFIX" >&2
     rm -rf "$WINEPREFIX"
     # No Mono or Gecko: nothing here needs them, and their installers would try the network.
-    WINEDLLOVERRIDES="mscoree,mshtml=" wine64 wineboot -i </dev/null >"$dir/wineboot.log" 2>&1
+    # A prefix that did not boot is never marked ready: the next run makes it again.
+    if ! WINEDLLOVERRIDES="mscoree,mshtml=" wine64 wineboot -i </dev/null >"$dir/wineboot.log" 2>&1; then
+        echo "wine-env: wineboot could not create the Wine prefix $WINEPREFIX (log: $dir/wineboot.log)" >&2
+        return 1
+    fi
     # A virtual desktop stands in for the window manager there is none of;
     # without one Wine stalls for seconds whenever a modal window closes.
     wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >>"$dir/wineboot.log" 2>&1
@@ -84,8 +93,9 @@ wine_create_prefix() {
 # the screen shows what Windows shows.
 wine_replace_fonts() {
     local dir=$1 key='HKCU\Software\Wine\Fonts\Replacements'
-    wine64 reg add "$key" /v Consolas /d 'DejaVu Sans Mono' /f </dev/null >>"$dir/wineboot.log" 2>&1
-    wine64 reg add "$key" /v 'Segoe UI' /d 'DejaVu Sans' /f </dev/null >>"$dir/wineboot.log" 2>&1
+    wine64 reg add "$key" /v Consolas /d 'DejaVu Sans Mono' /f </dev/null >>"$dir/wineboot.log" 2>&1 &&
+        wine64 reg add "$key" /v 'Segoe UI' /d 'DejaVu Sans' /f </dev/null >>"$dir/wineboot.log" 2>&1 ||
+        { echo "wine-env: the font replacements could not be set in $WINEPREFIX (log: $dir/wineboot.log)" >&2; return 1; }
     touch "$WINEPREFIX/.oskal-fonts"
 }
 

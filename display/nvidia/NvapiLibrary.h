@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/vendor/SystemModule.h"
+#include "display/system_drivers/SystemModule.h"
 
 #include <cstddef>
 #include <cstdint>

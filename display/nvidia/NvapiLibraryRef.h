@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/nvidia/NvapiLibrary.h"
-#include "display/vendor/SharedLibraryRef.h"
+#include "display/system_drivers/SharedLibraryRef.h"
 
 // One reference on the process's NVIDIA library.
 using NvapiLibraryRef = SharedLibraryRef<NvapiLibrary>;

@@ -8,7 +8,7 @@
 
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
-#include "display/vendor/VendorBackends.h"
+#include "display/system_drivers/VendorBackends.h"
 #include "support/CaseName.h"
 #include "support/TestBlocks.h"
 

@@ -1,5 +1,6 @@
 #include "TopLevelWindows.h"
 #include "WriteCommandTest.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -104,11 +105,11 @@ TEST_F(FileCommandTest, SavesEachTypeAndLoadsItBack)
     save(scratch / "dump", 2);
     save(scratch / "list.txt", 3);
 
-    EXPECT_EQ(textOf(fileBytes(scratch / "edid.bin")), textOf(first));
-    const std::string dump = textOf(fileBytes(scratch / "dump.dat"));
+    EXPECT_EQ(textOf(TestFiles::readBytes(scratch / "edid.bin")), textOf(first));
+    const std::string dump = textOf(TestFiles::readBytes(scratch / "dump.dat"));
     EXPECT_TRUE(dump.starts_with("EDID BYTES:\r\n0x   00 01 02")) << dump;
     EXPECT_NE(dump.find("\r\n00 | 00 FF FF FF FF FF FF 00 "), std::string::npos) << dump;
-    const std::string list = textOf(fileBytes(scratch / "list.txt"));
+    const std::string list = textOf(TestFiles::readBytes(scratch / "list.txt"));
     EXPECT_TRUE(list.starts_with("00 FF FF FF FF FF FF 00 ")) << list;
     EXPECT_EQ(list.size(), 8u * 49u) << "eight lines of 16 pairs and CR LF";
 
@@ -132,7 +133,7 @@ TEST_F(FileCommandTest, BackupOfAWriteBrokenOffPartWayRestoresTheMonitor)
     select(0);
     writeEdid();
     const std::filesystem::path backup = answerWriteFailure();
-    EXPECT_EQ(fileBytes(backup), first);
+    EXPECT_EQ(TestFiles::readBytes(backup), first);
 
     click(L"Load file...");
     chooseFile(L"Load", backup, 3);

@@ -1,5 +1,6 @@
 #include "WriteCommandTest.h"
 #include "simulator_support/ProgramFromEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST_F(I686ProgramTest, WritesAnotherMonitorsEdidAndClosesWithZero)
 
     const std::vector<std::filesystem::path> added = newBackups();
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(fileBytes(added[0]), first);
+    EXPECT_EQ(TestFiles::readBytes(added[0]), first);
     EXPECT_THAT(shutdownCalls(), ElementsAre("nvapi: NvAPI_Unload -> 0", "adl: ADL_Main_Control_Destroy -> 0"));
 }
 

@@ -1,5 +1,6 @@
 #include "WriteCommandTest.h"
 #include "UserBackups.h"
+#include "support/TestFiles.h"
 
 #include "simulator_support/ScenarioText.h"
 #include "support/TestBlocks.h"
@@ -45,12 +46,6 @@ std::string WriteCommandTest::threeMonitors(const std::string& firstMore, const 
 {
     return "adl\n" + adapterLine(0, "P") + monitor(0, first, firstMore) + monitor(1, middle, middleMore)
         + monitor(2, last, {});
-}
-
-WriteCommandTest::Bytes WriteCommandTest::fileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::filesystem::path> WriteCommandTest::newBackups() const
@@ -106,7 +101,7 @@ TEST_F(WriteCommandTest, WritesAnotherMonitorsEdidWhichStaysAfterARestart)
 
     const std::vector<std::filesystem::path> added = newBackups();
     ASSERT_EQ(added.size(), 1u) << "one backup per write";
-    EXPECT_EQ(fileBytes(added[0]), first);
+    EXPECT_EQ(TestFiles::readBytes(added[0]), first);
 
     openWindow();
     select(0);
@@ -134,7 +129,7 @@ TEST_F(WriteCommandTest, WriteProtectedAndRefusingMonitorsSayWhatHappened)
     writeEdid();
     const std::filesystem::path backup = answerWriteFailure();
     EXPECT_TRUE(backup.is_absolute());
-    EXPECT_EQ(fileBytes(backup), middle);
+    EXPECT_EQ(TestFiles::readBytes(backup), middle);
     readEdid(middle);
     closeWindow();
 }

@@ -21,7 +21,6 @@ protected:
 
     // FIRST, MIDDLE and LAST, each with its own scenario lines.
     static std::string threeMonitors(const std::string& firstMore = {}, const std::string& middleMore = {});
-    static Bytes fileBytes(const std::filesystem::path& file);
 
     // The backups made since the test began.
     std::vector<std::filesystem::path> newBackups() const;

@@ -6,8 +6,10 @@
 
 #include "core/DataTestSupport.h"
 #include "simulator_support/AppDllOverrides.h"
+#include "simulator_support/EnvironmentOverride.h"
 #include "simulator_support/ScenarioText.h"
 #include "simulator_support/SimulatorFixture.h"
+#include "support/DataViewText.h"
 #include "support/TestBlocks.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 const Bytes original = TestBlocks::edid("OLD", 0x1234, "Original", 1);
-const Bytes desired = TestBlocks::edid("NEW", 0x4321, "Written", 1);
+// The same product with other contents, as an edited EDID is.
+const Bytes desired = TestBlocks::edid("OLD", 0x1234, "Written", 1);
+const Bytes otherProduct = TestBlocks::edid("NEW", 0x4321, "Written", 1);
 
 std::string monitor(int id, const Bytes& edid, const std::string& more = {})
 {
@@ -34,17 +38,16 @@ std::string oneMonitor(const std::string& more = {})
     return "adl\n" + adapterLine(0, "P") + monitor(0, original, more);
 }
 
-// The data view's lines for bytes.
+// The data view's lines for bytes, as the tool prints them: one a line.
 std::string dumpLines(const Bytes& bytes)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
     std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 0xF];
-        text += (i % 16 == 15 || i + 1 == bytes.size()) ? '\n' : ' ';
+    for (const wchar_t c : dataViewText(bytes)) {
+        if (c != L'\r') {
+            text += static_cast<char>(c);
+        }
     }
-    return text;
+    return text + "\n";
 }
 
 std::string afterPrefix(const std::string& text, const std::string& prefix)
@@ -288,5 +291,108 @@ TEST_F(CliDisplayTest, DryRunShowsThePagesAndSendsNothing)
     EXPECT_EQ(dataWrites(), 0);
     EXPECT_EQ(eeprom(), original);
 }
+
+// A script that loops over monitors must not put one product's EDID into
+// another: the window would ask, the command line refuses unless --force.
+TEST_F(CliDisplayTest, AnotherProductsFileIsRefusedUnlessForced)
+{
+    useScenario(oneMonitor());
+    const auto path = file("other.bin", otherProduct);
+    const CliProcess refused = CliProcess::run({L"write", path.wstring()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "Product ID does not match display: the file is for NEW4321, the display is OLD1234.\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    const CliProcess dryRun = CliProcess::run({L"write", L"--dry-run", path.wstring()});
+    EXPECT_EQ(dryRun.exitCode, 1) << "a dry run is refused alike";
+    EXPECT_EQ(dataWrites(), 0);
+    EXPECT_EQ(simulatorLog("adl: ADL_Display_DDCBlockAccess_Get").size(), 1u)
+        << "only the listing's EDID read of each run: the refusal comes before the monitor is read again";
+
+    const CliProcess forced = CliProcess::run({L"write", L"--force", path.wstring()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(eeprom(), otherProduct);
+}
+
+// Only the first 256 bytes of a longer file are a block; the user hears so
+// before they go out.
+TEST_F(CliDisplayTest, AFileLongerThanABlockIsWrittenUpToItsLimitAndSaysSo)
+{
+    useScenario(oneMonitor());
+    const Bytes longer = TestBlocks::edid("OLD", 0x1234, "Longer", 3);
+    ASSERT_EQ(longer.size(), 512u);
+    const CliProcess write = CliProcess::run({L"write", file("longer.bin", longer).wstring()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(write.err, "File contains more than 256 bytes.\nOnly the first 256 bytes were loaded.\n");
+    EXPECT_EQ(eeprom(), Bytes(longer.begin(), longer.begin() + 256));
+}
+
+// With nowhere to keep the monitor's block, nothing may go out: a write that
+// broke off would leave no way back.
+TEST_F(CliDisplayTest, NothingIsSentWhenTheBackupCannotBeSaved)
+{
+    useScenario(oneMonitor());
+    const auto blocker = folder / "profile-is-a-file";
+    DataTestSupport::writeBytes(blocker, {0});
+    const auto path = file("new.bin", desired);
+    {
+        // The user's local application data folder lies in the profile.
+        const EnvironmentOverride profile(L"USERPROFILE", blocker.wstring().c_str());
+        const CliProcess write = CliProcess::run({L"write", path.wstring()});
+        EXPECT_EQ(write.exitCode, 1);
+        EXPECT_EQ(write.out, "");
+        EXPECT_EQ(write.err, "Failed to save a backup of the display's data.\n");
+    }
+    EXPECT_EQ(dataWrites(), 0);
+    EXPECT_EQ(eeprom(), original);
+}
+
+struct SizeWarningCase {
+    std::string name;
+    std::string scenario;
+    std::vector<std::wstring> words;
+    std::string warning;
+};
+
+class CliReadWarningTest : public CliDisplayTest, public testing::WithParamInterface<SizeWarningCase> {};
+
+// The read still gives what it read; the warning goes to standard error.
+TEST_P(CliReadWarningTest, SaysWhatTheDataDeclareBeyondTheRead)
+{
+    useScenario(GetParam().scenario);
+    const CliProcess read = CliProcess::run(GetParam().words);
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.err, GetParam().warning);
+    EXPECT_EQ(std::count(read.out.begin(), read.out.end(), '\n'), 16) << "the 256 bytes read, 16 to a line";
+}
+
+// The first of the 512 bytes that the EDID declares.
+Bytes edidDeclaringFourBlocks()
+{
+    const Bytes edid = TestBlocks::edid("BIG", 0x0003, "Big", 3);
+    return Bytes(edid.begin(), edid.begin() + 256);
+}
+
+Bytes displayIdAnnouncingASecondSection()
+{
+    DisplayData data(TestBlocks::displayId("DID", 0x0042, "SECTION"));
+    data.bytes[3] = 1;
+    data.fixDisplayIdChecksums();
+    data.bytes.resize(256, 0);
+    return data.bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eeproms, CliReadWarningTest,
+    testing::Values(SizeWarningCase{"EdidWithThreeExtensions",
+                                    "adl\n" + adapterLine(0, "P") + monitor(0, edidDeclaringFourBlocks()),
+                                    {L"read"},
+                                    "Data contains more than 256 bytes.\nOnly the first 256 bytes were read.\n"},
+                    SizeWarningCase{"DisplayIdWithASecondSection",
+                                    oneMonitor() + eepromLines(0xA4, displayIdAnnouncingASecondSection()),
+                                    {L"read", L"--displayid"},
+                                    "Data contains more than 256 bytes.\nOnly the first 256 bytes were read.\n"}),
+    CaseName());
 
 } // namespace

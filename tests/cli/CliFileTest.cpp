@@ -142,7 +142,7 @@ TEST(CliInfoTest, JsonEscapesNamesAndListsExtensionBlocks)
         }
     }
     data.fixEdidChecksums();
-    const auto file = folder.file(L"odd-name.bin");
+    const auto file = (folder / L"odd-name.bin");
     writeBytes(file, data.bytes);
     const CliRun run = CliRun::run({L"info", L"--json", wide(file)});
     EXPECT_NE(run.out.find(R"("productName":"A\"B\\C\u0009D)"), std::string::npos) << run.out;
@@ -153,11 +153,11 @@ TEST(CliInfoTest, FilesThatCannotBeReadFailButTheOthersAreShown)
 {
     ScratchFolder folder;
     const CliRun run = CliRun::run(
-        {L"info", wide(folder.file(L"missing.bin")), wide(dataDir() / "edid-1ext-valid.bin"), wide(folder.path)});
+        {L"info", wide(folder / L"missing.bin"), wide(dataDir() / "edid-1ext-valid.bin"), wide(folder.path())});
     EXPECT_EQ(run.exitCode, ExitCode::failure);
     EXPECT_NE(run.out.find("product ID: OSK1234"), std::string::npos);
     EXPECT_EQ(run.err,
-              folder.file(L"missing.bin").string() + ": Failed to load file.\n" + folder.path.string()
+              (folder / L"missing.bin").string() + ": Failed to load file.\n" + folder.path().string()
                   + ": Failed to load file.\n");
 }
 
@@ -172,8 +172,8 @@ protected:
     }
 
     ScratchFolder folder;
-    const std::filesystem::path input = folder.file(L"input.bin");
-    const std::filesystem::path output = folder.file(L"output.bin");
+    const std::filesystem::path input = (folder / L"input.bin");
+    const std::filesystem::path output = (folder / L"output.bin");
 };
 
 // Header byte 3 cleared, checksum still consistent with a correct header,
@@ -290,20 +290,20 @@ TEST_P(CliConvertTest, RoundTripsThroughAllThreeFormats)
 {
     DisplayData data;
     ASSERT_TRUE(data.loadFile(wide(dataDir() / GetParam().blob)));
-    const auto dat = folder.file(L"a.dat");
-    const auto txt = folder.file(L"a.txt");
-    const auto bin = folder.file(L"a.bin");
+    const auto dat = (folder / L"a.dat");
+    const auto txt = (folder / L"a.txt");
+    const auto bin = (folder / L"a.bin");
     EXPECT_EQ(convert(dataDir() / GetParam().blob, dat, L"dat").exitCode, ExitCode::success);
     EXPECT_EQ(convert(dat, txt, L"txt").exitCode, ExitCode::success);
     EXPECT_EQ(convert(txt, bin, L"bin").exitCode, ExitCode::success);
     EXPECT_EQ(readBytes(bin), data.bytes);
 
-    ASSERT_TRUE(data.saveDump(wide(folder.file(L"library.dat"))));
-    ASSERT_TRUE(data.saveHexList(wide(folder.file(L"library.txt"))));
-    EXPECT_EQ(readBytes(dat), readBytes(folder.file(L"library.dat")));
-    EXPECT_EQ(readBytes(txt), readBytes(folder.file(L"library.txt")));
+    ASSERT_TRUE(data.saveDump(wide(folder / L"library.dat")));
+    ASSERT_TRUE(data.saveHexList(wide(folder / L"library.txt")));
+    EXPECT_EQ(readBytes(dat), readBytes(folder / L"library.dat"));
+    EXPECT_EQ(readBytes(txt), readBytes(folder / L"library.txt"));
 
-    const auto back = folder.file(L"b.bin");
+    const auto back = (folder / L"b.bin");
     EXPECT_EQ(convert(bin, txt, L"txt").exitCode, ExitCode::success);
     EXPECT_EQ(convert(txt, dat, L"dat").exitCode, ExitCode::success);
     EXPECT_EQ(convert(dat, back, L"bin").exitCode, ExitCode::success);
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Blobs, CliConvertTest,
 TEST(CliConvertFileTest, ExtensionChoosesTheFormatWhenNoneIsGiven)
 {
     ScratchFolder folder;
-    const auto out = folder.file(L"converted.DAT");
+    const auto out = (folder / L"converted.DAT");
     const CliRun run = CliRun::run({L"convert", wide(dataDir() / "edid-1ext-valid.bin"), L"-o", wide(out)});
     EXPECT_EQ(run.exitCode, ExitCode::success);
     EXPECT_EQ(readBytes(out), blob("edid-1ext-valid.dat"));
@@ -329,16 +329,16 @@ TEST(CliConvertFileTest, ExtensionChoosesTheFormatWhenNoneIsGiven)
 TEST(CliConvertFileTest, BadInputFailsWithoutWriting)
 {
     ScratchFolder folder;
-    writeBytes(folder.file(L"empty.bin"), {});
-    const auto out = folder.file(L"out.bin");
-    const CliRun empty = CliRun::run({L"convert", wide(folder.file(L"empty.bin")), L"-o", wide(out)});
+    writeBytes((folder / L"empty.bin"), {});
+    const auto out = (folder / L"out.bin");
+    const CliRun empty = CliRun::run({L"convert", wide(folder / L"empty.bin"), L"-o", wide(out)});
     EXPECT_EQ(empty.exitCode, ExitCode::failure);
-    EXPECT_EQ(empty.err, folder.file(L"empty.bin").string() + ": File is empty.\n");
-    const CliRun missing = CliRun::run({L"convert", wide(folder.file(L"missing.bin")), L"-o", wide(out)});
+    EXPECT_EQ(empty.err, (folder / L"empty.bin").string() + ": File is empty.\n");
+    const CliRun missing = CliRun::run({L"convert", wide(folder / L"missing.bin"), L"-o", wide(out)});
     EXPECT_EQ(missing.exitCode, ExitCode::failure);
     EXPECT_FALSE(std::filesystem::exists(out));
 
-    const auto unwritable = folder.file(L"no-such-folder") / "out.bin";
+    const auto unwritable = (folder / L"no-such-folder") / "out.bin";
     const CliRun save = CliRun::run({L"convert", wide(dataDir() / "edid-1ext-valid.bin"), L"-o", wide(unwritable)});
     EXPECT_EQ(save.exitCode, ExitCode::failure);
     EXPECT_EQ(save.err, unwritable.string() + ": Failed to save file.\n");
@@ -355,14 +355,14 @@ TEST_P(CliUsageTest, ExitsWithTwoAndTheUsageAndWritesNothing)
 {
     ScratchFolder folder;
     const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path);
+    std::filesystem::current_path(folder.path());
     const CliRun run = CliRun::run(GetParam().words);
     std::filesystem::current_path(previous);
     EXPECT_EQ(run.exitCode, ExitCode::usage);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("oskal-cli: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("Usage:\n"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 const std::wstring edidFile = (dataDir() / "edid-1ext-valid.bin").wstring();

@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "support/TestFiles.h"
 
 #include "simulator_support/ProgramFromEnvironment.h"
 
@@ -47,10 +48,7 @@ HANDLE inheritableFile(const std::filesystem::path& path)
 // The child's streams are in text mode and end lines in CR LF.
 std::string contents(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string lines = text.str();
+    std::string lines = TestFiles::readText(path);
     std::erase(lines, '\r');
     return lines;
 }

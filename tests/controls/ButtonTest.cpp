@@ -1,8 +1,8 @@
 #include "ui/controls/Button.h"
-#include "support/ControlsTest.h"
-#include "support/ImportHook.h"
-#include "support/NativeWatch.h"
-#include "support/PaintChecks.h"
+#include "controls/support/ControlsTest.h"
+#include "controls/support/NativeWatch.h"
+#include "controls/support/PaintChecks.h"
+#include "ui/support/ImportHook.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/ControlsTest.h"
+#include "controls/support/ControlsTest.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"

@@ -1,10 +1,10 @@
 #include "ui/controls/ComboBox.h"
-#include "support/ControlsTest.h"
-#include "support/HighContrastColors.h"
-#include "support/ImportHook.h"
-#include "support/NativeWatch.h"
-#include "support/PaintChecks.h"
-#include "support/Raised.h"
+#include "controls/support/ControlsTest.h"
+#include "controls/support/HighContrastColors.h"
+#include "controls/support/NativeWatch.h"
+#include "controls/support/PaintChecks.h"
+#include "ui/support/ImportHook.h"
+#include "ui/support/Raised.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "support/DibCanvas.h"
-#include "support/HighContrastColors.h"
-#include "support/PaintChecks.h"
-#include "support/UiTestSupport.h"
+#include "controls/support/HighContrastColors.h"
+#include "controls/support/PaintChecks.h"
 #include "ui/Window.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/TextBox.h"
+#include "ui/support/DibCanvas.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ui/controls/GroupBox.h"
-#include "support/ControlsTest.h"
-#include "support/ImportHook.h"
-#include "support/PaintChecks.h"
+#include "controls/support/ControlsTest.h"
+#include "controls/support/PaintChecks.h"
+#include "ui/support/ImportHook.h"
 
 #include <gtest/gtest.h>
 

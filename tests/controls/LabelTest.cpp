@@ -1,9 +1,9 @@
 #include "ui/controls/Label.h"
-#include "support/ControlsTest.h"
-#include "support/ImportHook.h"
-#include "support/PaintChecks.h"
-#include "support/Raised.h"
+#include "controls/support/ControlsTest.h"
+#include "controls/support/PaintChecks.h"
 #include "ui/PendingFailure.h"
+#include "ui/support/ImportHook.h"
+#include "ui/support/Raised.h"
 
 #include <gtest/gtest.h>
 

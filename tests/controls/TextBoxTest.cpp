@@ -1,7 +1,7 @@
 #include "ui/controls/TextBox.h"
-#include "support/ControlsTest.h"
-#include "support/NativeWatch.h"
-#include "support/PaintChecks.h"
+#include "controls/support/ControlsTest.h"
+#include "controls/support/NativeWatch.h"
+#include "controls/support/PaintChecks.h"
 #include "ui/controls/Button.h"
 
 #include <gtest/gtest.h>

@@ -66,12 +66,12 @@ protected:
     std::string save(const DisplayData& block, Kind kind)
     {
         std::wstring path;
-        if (!BackupFile::save(block, kind, folder.path.wstring(), writeTime(), path)) {
+        if (!BackupFile::save(block, kind, folder.path().wstring(), writeTime(), path)) {
             return {};
         }
         const std::filesystem::path saved(path);
         EXPECT_TRUE(saved.is_absolute());
-        EXPECT_EQ(saved.parent_path(), std::filesystem::absolute(folder.path));
+        EXPECT_EQ(saved.parent_path(), std::filesystem::absolute(folder.path()));
         return saved.filename().string();
     }
 
@@ -127,10 +127,10 @@ TEST_F(BackupFileTest, SameSecondGetsSuffixAndKeepsEarlierFiles)
     EXPECT_EQ(save(second, Kind::edid), "20261216-153012-EDID-OSK1234-2.bin");
     EXPECT_EQ(save(third, Kind::edid), "20261216-153012-EDID-OSK1234-3.bin");
 
-    EXPECT_EQ(readBytes(folder.file(L"20261216-153012-EDID-OSK1234.bin")), first.bytes);
-    EXPECT_EQ(readBytes(folder.file(L"20261216-153012-EDID-OSK1234-2.bin")), second.bytes);
-    EXPECT_EQ(readBytes(folder.file(L"20261216-153012-EDID-OSK1234-3.bin")), third.bytes);
-    EXPECT_EQ(folderContent(folder.path).size(), 3u) << "no temporary file stays behind";
+    EXPECT_EQ(readBytes(folder / L"20261216-153012-EDID-OSK1234.bin"), first.bytes);
+    EXPECT_EQ(readBytes(folder / L"20261216-153012-EDID-OSK1234-2.bin"), second.bytes);
+    EXPECT_EQ(readBytes(folder / L"20261216-153012-EDID-OSK1234-3.bin"), third.bytes);
+    EXPECT_EQ(folderContent(folder.path()).size(), 3u) << "no temporary file stays behind";
 }
 
 TEST_F(BackupFileTest, FileHoldsTheBlockAndLoadsBackUnchanged)
@@ -140,11 +140,11 @@ TEST_F(BackupFileTest, FileHoldsTheBlockAndLoadsBackUnchanged)
         const DisplayData block = blobData(name);
         const std::string saved = save(block, Kind::edid);
         ASSERT_FALSE(saved.empty());
-        EXPECT_EQ(readBytes(folder.path / saved), block.bytes);
+        EXPECT_EQ(readBytes(folder.path() / saved), block.bytes);
         DisplayData loaded;
-        ASSERT_TRUE(loaded.loadFile((folder.path / saved).wstring()));
+        ASSERT_TRUE(loaded.loadFile((folder.path() / saved).wstring()));
         EXPECT_EQ(loaded.bytes, block.bytes);
-        std::filesystem::remove(folder.path / saved);
+        std::filesystem::remove(folder.path() / saved);
     }
 }
 
@@ -152,11 +152,11 @@ TEST_F(BackupFileTest, CreatesMissingFoldersOfAnyName)
 {
     // Built from UTF-32 so that no locale takes part on Linux.
     const std::wstring nestedName = L"Backups \u00e4\u00df\u4e2d";
-    const std::filesystem::path nested = folder.path / "Oskal" / std::u32string(nestedName.begin(), nestedName.end());
+    const std::filesystem::path nested = folder.path() / "Oskal" / std::u32string(nestedName.begin(), nestedName.end());
     std::wstring path;
     const DisplayData block = blobData("edid-no-ext-valid.bin");
     ASSERT_TRUE(
-        BackupFile::save(block, Kind::edid, folder.path.wstring() + L"/Oskal/" + nestedName, writeTime(), path));
+        BackupFile::save(block, Kind::edid, folder.path().wstring() + L"/Oskal/" + nestedName, writeTime(), path));
     const std::filesystem::path saved(std::u32string(path.begin(), path.end()));
     EXPECT_EQ(saved, nested / "20261216-153012-EDID-OSK1234.bin");
     EXPECT_EQ(readBytes(saved), block.bytes);
@@ -164,7 +164,7 @@ TEST_F(BackupFileTest, CreatesMissingFoldersOfAnyName)
 
 TEST_F(BackupFileTest, FolderThatCannotBeCreatedFailsWithoutWriting)
 {
-    const std::filesystem::path file = folder.file(L"plain-file");
+    const std::filesystem::path file = (folder / L"plain-file");
     writeBytes(file, textBytes("keep"));
     std::wstring path = L"untouched";
     for (const auto& target : {file, file / L"Backups"}) {
@@ -173,7 +173,7 @@ TEST_F(BackupFileTest, FolderThatCannotBeCreatedFailsWithoutWriting)
             BackupFile::save(blobData("edid-no-ext-valid.bin"), Kind::edid, target.wstring(), writeTime(), path));
     }
     EXPECT_EQ(path, L"untouched");
-    EXPECT_EQ(folderContent(folder.path), std::vector<std::string>{"plain-file"});
+    EXPECT_EQ(folderContent(folder.path()), std::vector<std::string>{"plain-file"});
     EXPECT_EQ(readBytes(file), textBytes("keep"));
 }
 

@@ -2,14 +2,13 @@
 
 #include "data/DisplayData.h"
 #include "support/CaseName.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,17 +17,13 @@
 namespace DataTestSupport {
 
 using Bytes = std::vector<std::uint8_t>;
+using ::ScratchFolder;
+using TestFiles::readBytes;
+using TestFiles::writeBytes;
 
 inline std::filesystem::path dataDir()
 {
     return std::filesystem::path(OSKAL_TEST_DATA_DIR);
-}
-
-inline Bytes readBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "cannot open " << path.string();
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 inline Bytes blob(const std::string& name)
@@ -45,44 +40,5 @@ inline Bytes textBytes(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
 }
-
-inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(file.good()) << "cannot write " << path.string();
-}
-
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the test ends.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            path = std::filesystem::temp_directory_path()
-                / ("oskal-data-test-" + std::to_string(stamp) + "-" + std::to_string(attempt));
-            if (std::filesystem::create_directory(path)) {
-                return;
-            }
-        }
-        ADD_FAILURE() << "no scratch folder could be created";
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-
-    std::filesystem::path file(const std::wstring& name) const
-    {
-        return path / name;
-    }
-
-    std::filesystem::path path;
-};
 
 } // namespace DataTestSupport

@@ -238,9 +238,9 @@ struct RefreshCase {
     bool result;
 };
 
-class RefreshTest : public DisplayListTest, public testing::WithParamInterface<RefreshCase> {};
+class ListRefreshTest : public DisplayListTest, public testing::WithParamInterface<RefreshCase> {};
 
-TEST_P(RefreshTest, RunsBothBackEndsAndReportsWhetherEitherEnumerated)
+TEST_P(ListRefreshTest, RunsBothBackEndsAndReportsWhetherEitherEnumerated)
 {
     const RefreshCase& c = GetParam();
     backends->amdEnumerates = c.amdEnumerates;
@@ -252,7 +252,7 @@ TEST_P(RefreshTest, RunsBothBackEndsAndReportsWhetherEitherEnumerated)
     EXPECT_TRUE(list->entries.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, RefreshTest,
+INSTANTIATE_TEST_SUITE_P(BackEnds, ListRefreshTest,
                          testing::Values(RefreshCase{"Neither", false, false, false},
                                          RefreshCase{"AmdOnly", true, false, true},
                                          RefreshCase{"NvidiaOnly", false, true, true},

@@ -52,14 +52,14 @@ class FileTest : public testing::Test {
 protected:
     Bytes saved(const Bytes& bytes, Writer writer)
     {
-        const auto path = folder.file(L"saved");
+        const auto path = (folder / L"saved");
         EXPECT_TRUE((DisplayData(bytes).*writer)(path.wstring()));
         return readBytes(path);
     }
 
     DisplayData loaded(const Bytes& content)
     {
-        const auto path = folder.file(L"loaded");
+        const auto path = (folder / L"loaded");
         writeBytes(path, content);
         DisplayData data;
         EXPECT_TRUE(data.loadFile(path.wstring()));
@@ -163,7 +163,7 @@ TEST_F(FileTest, HexListOf256BytesIs16LinesOf47Characters)
 
 TEST_F(FileTest, SavingReplacesALongerFileCompletely)
 {
-    const auto path = folder.file(L"replaced.bin");
+    const auto path = (folder / L"replaced.bin");
     writeBytes(path, Bytes(1000, 0x77));
     EXPECT_TRUE(DisplayData(sequence(3)).saveRaw(path.wstring()));
     EXPECT_EQ(readBytes(path), sequence(3));
@@ -173,7 +173,7 @@ TEST_F(FileTest, SavingChangesNotTheBlock)
 {
     DisplayData data(blob("edid-damaged-header.bin"));
     data.fullSize = 300;
-    const auto path = folder.file(L"unchanged").wstring();
+    const auto path = (folder / L"unchanged").wstring();
     EXPECT_TRUE(data.saveRaw(path));
     EXPECT_TRUE(data.saveDump(path));
     EXPECT_TRUE(data.saveHexList(path));
@@ -188,16 +188,16 @@ const std::vector<std::pair<std::string, Writer>> writers = {
 
 TEST_F(FileTest, SaveIntoMissingFolderFails)
 {
-    const auto path = folder.file(L"missing") / L"file.bin";
+    const auto path = (folder / L"missing") / L"file.bin";
     for (const auto& [name, writer] : writers) {
         EXPECT_FALSE((DisplayData(sequence(20)).*writer)(path.wstring())) << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.file(L"missing")));
+    EXPECT_FALSE(std::filesystem::exists(folder / L"missing"));
 }
 
 TEST_F(FileTest, SaveOverAFolderFailsAndLeavesNothingBehind)
 {
-    const auto target = folder.file(L"folder.bin");
+    const auto target = (folder / L"folder.bin");
     std::filesystem::create_directory(target);
     writeBytes(target / L"inside", sequence(4));
     for (const auto& [name, writer] : writers) {
@@ -206,7 +206,7 @@ TEST_F(FileTest, SaveOverAFolderFailsAndLeavesNothingBehind)
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_EQ(readBytes(target / L"inside"), sequence(4));
     std::vector<std::filesystem::path> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         left.push_back(entry.path().filename());
     }
     EXPECT_EQ(left, std::vector<std::filesystem::path>{L"folder.bin"}) << "the temporary file must be gone";
@@ -216,24 +216,24 @@ TEST_F(FileTest, SaveOverAFolderFailsAndLeavesNothingBehind)
 // makes writing it fail, as a full disk would.
 TEST_F(FileTest, FailedWriteLeavesTheOldFileAsItWas)
 {
-    const auto target = folder.file(L"monitor.bin");
+    const auto target = (folder / L"monitor.bin");
     const Bytes old = blob("edid-1ext-valid.bin");
     writeBytes(target, old);
-    std::filesystem::create_directory(folder.file(L"monitor.bin.oskal-tmp"));
+    std::filesystem::create_directory(folder / L"monitor.bin.oskal-tmp");
     for (const auto& [name, writer] : writers) {
         EXPECT_FALSE((DisplayData(sequence(20)).*writer)(target.wstring())) << name;
         EXPECT_EQ(readBytes(target), old) << name;
     }
-    EXPECT_TRUE(std::filesystem::is_directory(folder.file(L"monitor.bin.oskal-tmp")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / L"monitor.bin.oskal-tmp"));
 }
 
 TEST_F(FileTest, SuccessfulSaveLeavesOnlyTheTarget)
 {
-    const auto target = folder.file(L"only.txt");
+    const auto target = (folder / L"only.txt");
     writeBytes(target, sequence(5));
     ASSERT_TRUE(DisplayData(sequence(20)).saveHexList(target.wstring()));
     std::vector<std::filesystem::path> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         left.push_back(entry.path().filename());
     }
     EXPECT_EQ(left, std::vector<std::filesystem::path>{L"only.txt"});
@@ -244,14 +244,14 @@ TEST_F(FileTest, SuccessfulSaveLeavesOnlyTheTarget)
 // process locale, which is the C locale in these tests.
 TEST_F(FileTest, NonAsciiFileNamesSaveAndLoad)
 {
-    const std::wstring path = folder.path.wstring() + L"/Bildschirm-\u00e4\u00f6\u00fc-\u65e5\u672c.bin";
+    const std::wstring path = folder.path().wstring() + L"/Bildschirm-\u00e4\u00f6\u00fc-\u65e5\u672c.bin";
     const std::u8string utf8Name = u8"Bildschirm-\u00e4\u00f6\u00fc-\u65e5\u672c.bin";
     const std::string name(utf8Name.begin(), utf8Name.end());
     const Bytes edid = blob("edid-1ext-valid.bin");
     for (const auto& [format, writer] : writers) {
         ASSERT_TRUE((DisplayData(edid).*writer)(path)) << format;
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             const std::u8string found = entry.path().filename().u8string();
             names.emplace_back(found.begin(), found.end());
         }
@@ -354,7 +354,7 @@ TEST_F(FileTest, LoadReplacesThePreviousBlock)
 {
     DisplayData data(blob("edid-1ext-valid.bin"));
     data.fullSize = 256;
-    const auto path = folder.file(L"three.txt");
+    const auto path = (folder / L"three.txt");
     writeBytes(path, blob("hexlist-prefixed-commas.txt"));
     ASSERT_TRUE(data.loadFile(path.wstring()));
     EXPECT_EQ(data.bytes, (Bytes{0x00, 0xFF, 0xFF}));
@@ -363,9 +363,9 @@ TEST_F(FileTest, LoadReplacesThePreviousBlock)
 
 TEST_F(FileTest, FailedLoadLeavesTheBlock)
 {
-    const auto folderPath = folder.file(L"a-folder");
+    const auto folderPath = (folder / L"a-folder");
     std::filesystem::create_directory(folderPath);
-    for (const auto& path : {folder.file(L"missing.bin"), folderPath}) {
+    for (const auto& path : {(folder / L"missing.bin"), folderPath}) {
         DisplayData data(blob("edid-1ext-valid.bin"));
         data.fullSize = 256;
         EXPECT_FALSE(data.loadFile(path.wstring())) << path.string();
@@ -390,7 +390,7 @@ TEST_F(FileTest, HugeSparseFileLoadsQuickly)
     // The runner leaves this test out where qemu's user-mode emulator runs
     // the 32-bit processes: that emulator hangs or crashes in the 4 GiB
     // truncate, which neither a real 32-bit kernel nor Windows does.
-    const auto path = folder.file(L"huge.bin");
+    const auto path = (folder / L"huge.bin");
     writeBytes(path, {});
     std::error_code error;
     std::filesystem::resize_file(path, std::uintmax_t{4} << 30, error);

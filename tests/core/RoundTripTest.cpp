@@ -126,7 +126,7 @@ private:
 TEST(RoundTripTest, EveryFormatGivesBackTheBlock)
 {
     ScratchFolder folder;
-    const auto path = folder.file(L"round-trip").wstring();
+    const auto path = (folder / L"round-trip").wstring();
     BlockGenerator generator;
     for (int round = 0; round < 300; ++round) {
         DisplayData block(generator.next());

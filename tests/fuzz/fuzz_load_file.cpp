@@ -3,8 +3,8 @@
 // the bytes held, and the loader must keep to the size limits.
 
 #include "data/DisplayData.h"
+#include "support/ScratchFolder.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,30 +21,12 @@ void require(bool condition)
     }
 }
 
-std::filesystem::path createScratchFolder()
-{
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0;; ++attempt) {
-        const auto folder = std::filesystem::temp_directory_path()
-            / ("oskal-fuzz-" + std::to_string(stamp) + "-" + std::to_string(attempt));
-        if (std::filesystem::create_directory(folder)) {
-            return folder;
-        }
-    }
-}
-
 // A folder of this process's own, so that parallel fuzzing jobs never share
-// the file; removed at exit.
+// the file; removed at exit with the static holder.
 const std::filesystem::path& scratchFile()
 {
-    static const std::filesystem::path folder = createScratchFolder();
+    static const ScratchFolder folder("oskal-fuzz");
     static const std::filesystem::path file = folder / "input";
-    static const bool removedAtExit = std::atexit([] {
-                                          std::error_code error;
-                                          std::filesystem::remove_all(folder, error);
-                                      })
-        == 0;
-    require(removedAtExit);
     return file;
 }
 

@@ -1,6 +1,6 @@
 #include "display/DisplayImpl.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
-#include "support/MainWindowTest.h"
 #include "support/TestBlocks.h"
 #include "ui/Theme.h"
 

@@ -1,7 +1,7 @@
 #include "display/DisplayImpl.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
 #include "support/DataViewText.h"
-#include "support/MainWindowTest.h"
 #include "support/TestBlocks.h"
 
 #include <gtest/gtest.h>

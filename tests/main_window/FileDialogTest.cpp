@@ -1,9 +1,10 @@
 #include "display/DisplayImpl.h"
+#include "main_window/support/FileDialogScript.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
 #include "support/DataViewText.h"
-#include "support/FileDialogScript.h"
-#include "support/MainWindowTest.h"
 #include "support/TestBlocks.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int amd = Oskal::DisplayImpl::amdVendor;
 const Bytes monitorEdid = TestBlocks::edid("QLN", 0x2701, "OFFICE");
-
-std::string fileText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string hexPair(std::uint8_t byte)
 {
@@ -109,7 +104,7 @@ TEST_P(SaveTypeTest, WritesTheChosenTypesFormatAndLoadsBack)
     dialogs.choose((scratch / GetParam().typed).wstring(), GetParam().typeIndex);
     click(window->saveFileButton);
 
-    EXPECT_EQ(fileText(file), GetParam().content);
+    EXPECT_EQ(TestFiles::readText(file), GetParam().content);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].owner, window->hwnd);
     EXPECT_EQ(dialogs.shown[0].title, L"Save");
@@ -139,7 +134,7 @@ TEST_F(FileDialogTest, SavingOverAFileReplacesIt)
     dialogs.choose(file.wstring(), 1);
     click(window->saveFileButton);
 
-    EXPECT_EQ(fileText(file), rawEdid);
+    EXPECT_EQ(TestFiles::readText(file), rawEdid);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

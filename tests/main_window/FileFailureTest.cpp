@@ -1,9 +1,10 @@
 #include "display/DisplayImpl.h"
+#include "main_window/support/FakeFileDialog.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
-#include "support/FakeFileDialog.h"
-#include "support/ImportHook.h"
-#include "support/MainWindowTest.h"
 #include "support/TestBlocks.h"
+#include "support/TestFiles.h"
+#include "ui/support/ImportHook.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,6 @@ decltype(&CoUninitialize) realUninitialize = nullptr;
 decltype(&CoInitializeEx) realInitialize = nullptr;
 // What COM's initialisation answers instead of itself; S_OK: itself.
 HRESULT initializeFailure = S_OK;
-
-std::string fileText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WINAPI watchedFree(void* memory)
 {
@@ -222,7 +217,7 @@ TEST_F(FileFailureTest, FailedSaveKeepsTheOldFile)
     expectFailure(Command::save, L"Failed to save file.");
     run(Command::save);
 
-    EXPECT_EQ(fileText(file), "old");
+    EXPECT_EQ(TestFiles::readText(file), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch), std::filesystem::directory_iterator()), 1);
 }
 
@@ -280,10 +275,10 @@ TEST_F(FileFailureTest, TypeIndexChoosesTheFormatNotTheName)
     DisplayData fromDump;
     ASSERT_TRUE(fromDump.loadFile((scratch / "dump.bin").wstring()));
     EXPECT_EQ(fromDump.bytes, heldEdid);
-    EXPECT_EQ(fileText(scratch / "dump.bin").rfind("EDID BYTES:\r\n", 0), 0u);
-    EXPECT_EQ(fileText(scratch / "list.dat").rfind("00 FF FF FF FF FF FF 00 ", 0), 0u);
+    EXPECT_EQ(TestFiles::readText(scratch / "dump.bin").rfind("EDID BYTES:\r\n", 0), 0u);
+    EXPECT_EQ(TestFiles::readText(scratch / "list.dat").rfind("00 FF FF FF FF FF FF 00 ", 0), 0u);
     // Eight lines of 16 pairs and CR LF.
-    EXPECT_EQ(fileText(scratch / "list.dat").size(), 8u * 49u);
+    EXPECT_EQ(TestFiles::readText(scratch / "list.dat").size(), 8u * 49u);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

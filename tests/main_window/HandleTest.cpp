@@ -1,7 +1,7 @@
 #include "display/DisplayImpl.h"
+#include "main_window/support/FileDialogScript.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
-#include "support/FileDialogScript.h"
-#include "support/MainWindowTest.h"
 #include "support/TestBlocks.h"
 
 #include <windows.h>

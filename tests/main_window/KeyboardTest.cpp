@@ -1,5 +1,5 @@
 #include "display/DisplayImpl.h"
-#include "support/MainWindowTest.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/TestBlocks.h"
 
 #include <gtest/gtest.h>

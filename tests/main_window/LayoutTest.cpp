@@ -1,4 +1,4 @@
-#include "support/MainWindowTest.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/TestBlocks.h"
 #include "ui/ControlState.h"
 #include "ui/Font.h"

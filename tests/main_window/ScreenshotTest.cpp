@@ -1,8 +1,8 @@
 #include "display/DisplayImpl.h"
-#include "support/DibCanvas.h"
-#include "support/MainWindowTest.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/TestBlocks.h"
-#include "support/UiTestSupport.h"
+#include "ui/support/DibCanvas.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

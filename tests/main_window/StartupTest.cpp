@@ -1,10 +1,10 @@
 #include "app/Startup.h"
 #include "display/DisplayImpl.h"
 #include "main_window/ProgramNames.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
-#include "support/ImportHook.h"
-#include "support/MainWindowTest.h"
 #include "support/TestBlocks.h"
+#include "ui/support/ImportHook.h"
 
 #include <gtest/gtest.h>
 

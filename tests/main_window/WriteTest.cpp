@@ -1,9 +1,10 @@
 #include "data/DisplayData.h"
 #include "display/DisplayImpl.h"
+#include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
-#include "support/MainWindowTest.h"
 #include "support/TestBlocks.h"
 #include "support/TestDisplay.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,12 +49,6 @@ Bytes withByte(Bytes bytes, std::size_t offset, std::uint8_t value)
 Bytes firstBytes(const Bytes& bytes, std::size_t count)
 {
     return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)};
-}
-
-Bytes fileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int countOf(const TestMonitor& monitor, BusEvent::Kind kind)
@@ -177,7 +172,7 @@ TEST_F(WriteTest, WritesAfterYesReportsSuccessAndKeepsTheOldBlockInABackup)
     EXPECT_EQ(window->data->bytes, newEdid);
     const auto files = backups();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(fileBytes(files[0]), oldEdid);
+    EXPECT_EQ(TestFiles::readBytes(files[0]), oldEdid);
     EXPECT_EQ(files[0].extension(), ".bin");
     EXPECT_NE(files[0].filename().wstring().find(L"-EDID-QLN2701"), std::wstring::npos) << files[0].filename().string();
 }
@@ -195,7 +190,7 @@ TEST_F(WriteTest, DisplayIdGoesToItsOwnEepromAndBackupKind)
     EXPECT_EQ(window->selectedDisplay->displayId->bytes, newDisplayId);
     const auto files = backups();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(fileBytes(files[0]), oldDisplayId);
+    EXPECT_EQ(TestFiles::readBytes(files[0]), oldDisplayId);
     EXPECT_NE(files[0].filename().wstring().find(L"-DisplayID-"), std::wstring::npos) << files[0].filename().string();
 }
 
@@ -210,7 +205,7 @@ TEST_F(WriteTest, EveryWriteKeepsABackupOfItsOwn)
     }
     auto files = backups();
     ASSERT_EQ(files.size(), 2u);
-    std::vector<Bytes> saved{fileBytes(files[0]), fileBytes(files[1])};
+    std::vector<Bytes> saved{TestFiles::readBytes(files[0]), TestFiles::readBytes(files[1])};
     std::sort(saved.begin(), saved.end());
     std::vector<Bytes> expected{oldEdid, newEdid};
     std::sort(expected.begin(), expected.end());
@@ -513,7 +508,7 @@ TEST_P(WriteFailureTest, ShowsTheOutcomeAndWhereTheOldBlockIs)
         return;
     }
     ASSERT_EQ(files.size(), 1u);
-    const Bytes saved = fileBytes(files[0]);
+    const Bytes saved = TestFiles::readBytes(files[0]);
     EXPECT_EQ(saved, c.command == Command::writeEdid ? oldEdid : oldDisplayId);
     EXPECT_EQ(saved, firstBytes(before, saved.size()));
     if (c.backupLine) {

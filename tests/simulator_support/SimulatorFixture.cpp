@@ -1,4 +1,5 @@
 #include "simulator_support/SimulatorFixture.h"
+#include "support/TestFiles.h"
 
 #include <windows.h>
 
@@ -11,14 +12,6 @@ namespace {
 void setEnvironment(const wchar_t* name, const std::filesystem::path& value)
 {
     ASSERT_TRUE(SetEnvironmentVariableW(name, value.empty() ? nullptr : value.c_str()));
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 }
@@ -69,7 +62,7 @@ void SimulatorFixture::useDefaultScenario() const
 std::vector<std::string> SimulatorFixture::simulatorLog(std::string_view prefix) const
 {
     std::vector<std::string> lines;
-    std::istringstream text(readFile(logFile));
+    std::istringstream text(TestFiles::readText(logFile));
     for (std::string line; std::getline(text, line);) {
         if (line.starts_with(prefix)) {
             lines.push_back(line);
@@ -80,7 +73,7 @@ std::vector<std::string> SimulatorFixture::simulatorLog(std::string_view prefix)
 
 std::string SimulatorFixture::adapterLog() const
 {
-    return readFile(folder / "oskal-test.txt");
+    return TestFiles::readText(folder / "oskal-test.txt");
 }
 
 bool SimulatorFixture::adapterLogExists() const

@@ -1,10 +1,10 @@
 #include "ui/Control.h"
-#include "support/ImportHook.h"
-#include "support/Raised.h"
-#include "support/UiTestSupport.h"
 #include "ui/PendingFailure.h"
 #include "ui/Window.h"
 #include "ui/WindowsVersion.h"
+#include "ui/support/ImportHook.h"
+#include "ui/support/Raised.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

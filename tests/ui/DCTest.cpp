@@ -1,13 +1,13 @@
-#include "support/DibCanvas.h"
-#include "support/ImportHook.h"
-#include "support/Raised.h"
-#include "support/UiTestSupport.h"
 #include "ui/ClientDC.h"
 #include "ui/Control.h"
 #include "ui/PaintDC.h"
 #include "ui/ScreenDC.h"
 #include "ui/Window.h"
 #include "ui/WindowDC.h"
+#include "ui/support/DibCanvas.h"
+#include "ui/support/ImportHook.h"
+#include "ui/support/Raised.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

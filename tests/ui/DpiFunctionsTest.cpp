@@ -1,7 +1,7 @@
 #include "ui/DpiFunctions.h"
-#include "support/UiTestSupport.h"
 #include "ui/ScreenDC.h"
 #include "ui/Window.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

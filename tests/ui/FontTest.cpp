@@ -1,6 +1,6 @@
 #include "ui/Font.h"
-#include "support/ImportHook.h"
-#include "support/Raised.h"
+#include "ui/support/ImportHook.h"
+#include "ui/support/Raised.h"
 
 #include <gtest/gtest.h>
 

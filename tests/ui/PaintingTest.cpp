@@ -1,6 +1,6 @@
 #include "ui/Painting.h"
-#include "support/DibCanvas.h"
 #include "ui/DC.h"
+#include "ui/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

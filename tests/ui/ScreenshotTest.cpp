@@ -1,10 +1,10 @@
-#include "support/DibCanvas.h"
-#include "support/UiTestSupport.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
 #include "ui/PaintDC.h"
 #include "ui/Painting.h"
 #include "ui/Window.h"
+#include "ui/support/DibCanvas.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

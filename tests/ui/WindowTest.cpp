@@ -1,11 +1,11 @@
 #include "ui/Window.h"
-#include "support/ImportHook.h"
-#include "support/Raised.h"
-#include "support/UiTestSupport.h"
 #include "ui/Control.h"
 #include "ui/DpiFunctions.h"
 #include "ui/PendingFailure.h"
 #include "ui/WindowsVersion.h"
+#include "ui/support/ImportHook.h"
+#include "ui/support/Raised.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

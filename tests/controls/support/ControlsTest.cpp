@@ -1,6 +1,6 @@
 #include "ControlsTest.h"
 
-#include "support/UiTestSupport.h"
+#include "ui/support/UiTestSupport.h"
 
 namespace {
 

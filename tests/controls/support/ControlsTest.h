@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/DibCanvas.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
 #include "ui/Window.h"
+#include "ui/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/DibCanvas.h"
 #include "ui/Theme.h"
+#include "ui/support/DibCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "MainWindowTest.h"
 
 #include "app/MainLoop.h"
-#include "support/DibCanvas.h"
-#include "support/ImportHook.h"
-#include "support/UiTestSupport.h"
+#include "ui/support/DibCanvas.h"
+#include "ui/support/ImportHook.h"
+#include "ui/support/UiTestSupport.h"
 
 namespace {
 

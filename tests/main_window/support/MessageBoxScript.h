@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/ImportHook.h"
+#include "ui/support/ImportHook.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "SystemOverrides.h"
 
-#include "support/ImportHook.h"
-#include "support/UiTestSupport.h"
+#include "ui/support/ImportHook.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "display/vendor/VendorBackends.h"
+#include "display/system_drivers/VendorBackends.h"
 
 #include "display/amd/AmdEnumeration.h"
 #include "display/nvidia/NvidiaEnumeration.h"

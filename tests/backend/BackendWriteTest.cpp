@@ -7,7 +7,7 @@
 
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
-#include "display/vendor/VendorBackends.h"
+#include "display/system_drivers/VendorBackends.h"
 #include "support/TestBlocks.h"
 
 #include <gmock/gmock.h>
@@ -48,7 +48,7 @@ const WriteCase writeCases[] = {
     {"NeverAccepted", "fail-writes 10\n", L"Failed to write data.", 10},
 };
 
-class WriteTest : public SimulatorFixture, public testing::WithParamInterface<std::tuple<Vendor, WriteCase>> {
+class BackendWriteTest : public SimulatorFixture, public testing::WithParamInterface<std::tuple<Vendor, WriteCase>> {
 protected:
     const std::vector<std::uint8_t> original = TestBlocks::edid("OLD", 0x1234, "Original", 1);
     const std::vector<std::uint8_t> desired = TestBlocks::edid("NEW", 0x4321, "Written", 1);
@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_P(WriteTest, WritesAndVerifiesThroughTheBackEnd)
+TEST_P(BackendWriteTest, WritesAndVerifiesThroughTheBackEnd)
 {
     const auto& [vendor, test] = GetParam();
     useScenario(vendor.scenario + "display 0\n" + test.display + eepromLines(0xA0, original));
@@ -92,7 +92,7 @@ std::string writeCaseName(const testing::TestParamInfo<std::tuple<Vendor, WriteC
     return std::get<0>(info.param).name + std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WriteTest, testing::Combine(testing::ValuesIn(vendors), testing::ValuesIn(writeCases)),
-                         writeCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, BackendWriteTest,
+                         testing::Combine(testing::ValuesIn(vendors), testing::ValuesIn(writeCases)), writeCaseName);
 
 }

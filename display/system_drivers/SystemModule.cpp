@@ -1,4 +1,4 @@
-#include "display/vendor/SystemModule.h"
+#include "display/system_drivers/SystemModule.h"
 
 SystemModule::SystemModule(std::initializer_list<const wchar_t*> names)
 {

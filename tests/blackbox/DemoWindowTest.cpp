@@ -21,7 +21,7 @@ const ButtonState startButtons[] = {
     {L"Write EDID", false}, {L"Write DisplayID", false}, {L"Close", true},
 };
 
-class MainWindowTest : public BlackBoxTest {
+class DemoWindowTest : public BlackBoxTest {
 protected:
     // The window on the built-in scenario, or nullopt with a failure.
     std::optional<ProgramWindow> startOnDemo()
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(MainWindowTest, ShowsTheDemoMonitorsAndNoDataWithTheDataButtonsDisabled)
+TEST_F(DemoWindowTest, ShowsTheDemoMonitorsAndNoDataWithTheDataButtonsDisabled)
 {
     const std::optional<ProgramWindow> window = startOnDemo();
     ASSERT_TRUE(window);
@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, ShowsTheDemoMonitorsAndNoDataWithTheDataButtonsDisabled)
 
 // The button rows span the data view exactly, and the selector ends where
 // the Close button does: what the real fonts under Wine give, not a test's.
-TEST_F(MainWindowTest, ButtonRowsSpanTheDataViewAndTheSelectorEndsAboveClose)
+TEST_F(DemoWindowTest, ButtonRowsSpanTheDataViewAndTheSelectorEndsAboveClose)
 {
     const std::optional<ProgramWindow> window = startOnDemo();
     ASSERT_TRUE(window);
@@ -103,7 +103,7 @@ const Closing closings[] = {
     {"CloseRequest", [](const ProgramWindow& window) { return window.post(WM_CLOSE); }},
 };
 
-class ClosingTest : public MainWindowTest, public testing::WithParamInterface<Closing> {};
+class ClosingTest : public DemoWindowTest, public testing::WithParamInterface<Closing> {};
 
 TEST_P(ClosingTest, EndsWithZeroAndShutsNvidiaDownBeforeAmd)
 {

@@ -1,4 +1,4 @@
-#include "main_window/ComInitialization.h"
+#include "winsupport/ComInitialization.h"
 
 #include <objbase.h>
 

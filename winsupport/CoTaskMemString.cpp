@@ -1,4 +1,4 @@
-#include "main_window/CoTaskMemString.h"
+#include "winsupport/CoTaskMemString.h"
 
 #include <objbase.h>
 

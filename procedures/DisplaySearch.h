@@ -1,0 +1,13 @@
+#pragma once
+
+#include "display/DisplayList.h"
+
+// Finding the monitors, as the program does at start-up and the command
+// line before a display command.
+class DisplaySearch {
+public:
+    // Fills the list from the back ends. Raises "No compatible GPUs found."
+    // when no back end could enumerate, "No compatible displays found." when
+    // no monitor answered.
+    static void run(DisplayList& list);
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/DisplayData.h"
+#include "data/DisplayDataPtr.h"
+
+#include <string>
+
+// Taking a file's block, as both front ends do before they use it: the
+// window asks about what is doubtful, the command line refuses it.
+class LoadProcedure {
+public:
+    // What a loaded block is, judged before any repair changes it.
+    struct Findings {
+        // An EDID or a DisplayID.
+        bool known = false;
+        // The file's product ID differs from the monitor's.
+        bool otherProduct = false;
+        std::wstring fileProductId;
+        std::wstring displayProductId;
+        // The file held more than a block keeps, and only its start was taken.
+        bool cut = false;
+    };
+
+    // The file's block in whichever of the three formats it is. Raises
+    // "Failed to load file." when it cannot be read and "File is empty."
+    // when it holds no byte.
+    static DisplayDataPtr load(const std::wstring& path);
+    // loaded against the EDID of the monitor it would go to.
+    static Findings check(const DisplayData& loaded, const DisplayData& displayEdid);
+    // Says that only the start of loaded's file was taken.
+    static std::wstring cutReport(const DisplayData& loaded);
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/DisplayData.h"
+#include "display/DisplayImpl.h"
+#include "procedures/BlockTarget.h"
+#include "procedures/WriteFrontEnd.h"
+
+#include <string>
+
+// Write EDID and Write DisplayID, as both front ends run them: read the
+// monitor, stop when it already holds the data, ask, keep a backup of what
+// it holds, write and verify.
+class WriteProcedure {
+public:
+    enum class Outcome {
+        written,
+        alreadyMatches,
+        declined,
+        // The backup could not be saved, so nothing was sent.
+        noBackup,
+        // The monitor took no packet's data: it holds what it held.
+        failedUnchanged,
+        // Packets went out: the monitor may hold neither block, and only
+        // the backup has the old one.
+        failedPossiblyChanged,
+    };
+
+    struct Result {
+        Outcome outcome;
+        // Set from noBackup on: the file that keeps the monitor's block.
+        std::wstring backupPath;
+        // What went wrong for the two failed outcomes.
+        std::wstring failure;
+    };
+
+    // Writes data into the EEPROM of target, saving the monitor's block into
+    // backupFolder first (no folder: noBackup). Raises the read's failure
+    // when the monitor does not answer the first read.
+    static Result run(Oskal::DisplayImpl& display, const BlockTarget& target, const DisplayData& data,
+                      const std::wstring& backupFolder, WriteFrontEnd& frontEnd);
+
+    // The outcome in the program's words; empty for declined. A failure
+    // that may have changed the monitor names the backup on a second line.
+    static std::wstring report(const Result& result);
+    // The line that names the backup.
+    static std::wstring backupLine(const std::wstring& backupPath);
+};
