@@ -4,6 +4,7 @@
 #include "data/DisplayIdSectionSummary.h"
 #include "data/EdidBaseSummary.h"
 #include "data/ExtensionBlockSummary.h"
+#include "data/TextChars.h"
 
 #include <array>
 #include <cstdint>
@@ -63,8 +64,9 @@ std::wstring megahertz(std::int32_t kilohertz)
 
 std::wstring hex(std::uint8_t value)
 {
-    static constexpr wchar_t digits[] = L"0123456789ABCDEF";
-    return std::wstring(L"0x") + digits[value >> 4] + digits[value & 0x0F];
+    std::string digits = "0x";
+    TextChars::appendHexByte(digits, value);
+    return PrintableText::widened(digits);
 }
 
 std::wstring range(int minimum, int maximum)
