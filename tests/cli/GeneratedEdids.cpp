@@ -23,7 +23,7 @@ std::vector<Item> joined(std::vector<Item> first, const std::vector<Item>& secon
     return first;
 }
 
-struct TimingSpec {
+struct TimingShape {
     int clock10kHz;
     int width;
     int horizontalBlanking;
@@ -32,21 +32,21 @@ struct TimingSpec {
     bool interlaced = false;
 };
 
-Descriptor timing(const TimingSpec& spec)
+Descriptor timing(const TimingShape& shape)
 {
     const auto low = [](int value) { return static_cast<std::uint8_t>(value & 0xFF); };
     const auto high = [](int first, int second) {
         return static_cast<std::uint8_t>((first >> 8) << 4 | (second >> 8));
     };
     // Sync 88/44 and 4/5, image 598 x 336 mm, digital separate sync.
-    return {low(spec.clock10kHz),
-            static_cast<std::uint8_t>(spec.clock10kHz >> 8),
-            low(spec.width),
-            low(spec.horizontalBlanking),
-            high(spec.width, spec.horizontalBlanking),
-            low(spec.lines),
-            low(spec.verticalBlanking),
-            high(spec.lines, spec.verticalBlanking),
+    return {low(shape.clock10kHz),
+            static_cast<std::uint8_t>(shape.clock10kHz >> 8),
+            low(shape.width),
+            low(shape.horizontalBlanking),
+            high(shape.width, shape.horizontalBlanking),
+            low(shape.lines),
+            low(shape.verticalBlanking),
+            high(shape.lines, shape.verticalBlanking),
             88,
             44,
             0x45,
@@ -56,7 +56,7 @@ Descriptor timing(const TimingSpec& spec)
             0x21,
             0x00,
             0x00,
-            static_cast<std::uint8_t>(spec.interlaced ? 0x9E : 0x1E)};
+            static_cast<std::uint8_t>(shape.interlaced ? 0x9E : 0x1E)};
 }
 
 Descriptor text(std::uint8_t tag, const std::string& value)
@@ -89,7 +89,7 @@ const Descriptor standardRanges = rangeLimits(0x00, 56, 76, 30, 83, 17);
 const Descriptor name = text(0xFC, "OSKAL GEN");
 const Descriptor serial = text(0xFF, "GEN-0042");
 
-struct BaseSpec {
+struct BaseShape {
     std::uint8_t revision = 4;
     std::uint8_t input = 0xA5;
     std::uint8_t widthCm = 60;
@@ -101,24 +101,24 @@ struct BaseSpec {
     std::uint8_t extensions = 0;
 };
 
-Bytes base(const BaseSpec& spec)
+Bytes base(const BaseShape& shape)
 {
     // Manufacturer GEN, product code 0x5A17.
     Bytes bytes = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x1C, 0xAE, 0x17, 0x5A};
     for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<std::uint8_t>(spec.serialNumber >> shift));
+        bytes.push_back(static_cast<std::uint8_t>(shape.serialNumber >> shift));
     }
-    const Bytes rest = {spec.week, spec.year, 0x01, spec.revision, spec.input, spec.widthCm, spec.heightCm, 0x78,
-                        0x3A,      0xEE,      0x95, 0xA3,          0x54,       0x4C,         0x99,          0x26,
-                        0x0F,      0x50,      0x54, 0x21,          0x08,       0x00};
+    const Bytes rest = {shape.week, shape.year, 0x01, shape.revision, shape.input, shape.widthCm, shape.heightCm, 0x78,
+                        0x3A,       0xEE,       0x95, 0xA3,           0x54,        0x4C,          0x99,           0x26,
+                        0x0F,       0x50,       0x54, 0x21,           0x08,        0x00};
     bytes.insert(bytes.end(), rest.begin(), rest.end());
     for (int i = 0; i < 8; ++i) {
         bytes.insert(bytes.end(), {0x01, 0x01});
     }
-    for (const Descriptor& descriptor : spec.descriptors) {
+    for (const Descriptor& descriptor : shape.descriptors) {
         bytes.insert(bytes.end(), descriptor.begin(), descriptor.end());
     }
-    bytes.insert(bytes.end(), {spec.extensions, 0x00});
+    bytes.insert(bytes.end(), {shape.extensions, 0x00});
     return withChecksum(bytes);
 }
 
@@ -130,9 +130,9 @@ Bytes extension(Bytes content)
 
 Bytes withExtension(const Bytes& block)
 {
-    BaseSpec spec;
-    spec.extensions = 1;
-    return joined(base(spec), block);
+    BaseShape shape;
+    shape.extensions = 1;
+    return joined(base(shape), block);
 }
 
 Bytes cta(std::uint8_t revision, const std::vector<Bytes>& dataBlocks)
@@ -164,79 +164,79 @@ Bytes displayIdSection(std::uint8_t version, std::uint8_t productType, const std
     return withChecksum(section);
 }
 
-GeneratedEdid baseCase(const std::string& caseName, const BaseSpec& spec)
+GeneratedEdid baseCase(const std::string& caseName, const BaseShape& shape)
 {
-    return {caseName, base(spec)};
+    return {caseName, base(shape)};
 }
 
 template <class Change>
-BaseSpec changed(Change change)
+BaseShape changed(Change change)
 {
-    BaseSpec spec;
-    change(spec);
-    return spec;
+    BaseShape shape;
+    change(shape);
+    return shape;
 }
 
 std::vector<GeneratedEdid> baseCases()
 {
     return {
         baseCase("Digital14DisplayPort8Bits", {}),
-        baseCase("Digital14Hdmi10Bits", changed([](BaseSpec& s) { s.input = 0xB2; })),
-        baseCase("Digital14Dvi16Bits", changed([](BaseSpec& s) { s.input = 0xE1; })),
-        baseCase("Digital14Undefined", changed([](BaseSpec& s) { s.input = 0x80; })),
-        baseCase("Digital13", changed([](BaseSpec& s) {
+        baseCase("Digital14Hdmi10Bits", changed([](BaseShape& s) { s.input = 0xB2; })),
+        baseCase("Digital14Dvi16Bits", changed([](BaseShape& s) { s.input = 0xE1; })),
+        baseCase("Digital14Undefined", changed([](BaseShape& s) { s.input = 0x80; })),
+        baseCase("Digital13", changed([](BaseShape& s) {
                      s.revision = 3;
                      s.input = 0x81;
                  })),
-        baseCase("Analog13", changed([](BaseSpec& s) {
+        baseCase("Analog13", changed([](BaseShape& s) {
                      s.revision = 3;
                      s.input = 0x0E;
                  })),
-        baseCase("Analog14", changed([](BaseSpec& s) { s.input = 0x0E; })),
-        baseCase("ZeroSize14", changed([](BaseSpec& s) { s.widthCm = s.heightCm = 0; })),
-        baseCase("ZeroSize13", changed([](BaseSpec& s) {
+        baseCase("Analog14", changed([](BaseShape& s) { s.input = 0x0E; })),
+        baseCase("ZeroSize14", changed([](BaseShape& s) { s.widthCm = s.heightCm = 0; })),
+        baseCase("ZeroSize13", changed([](BaseShape& s) {
                      s.revision = 3;
                      s.widthCm = s.heightCm = 0;
                  })),
-        baseCase("AspectRatioLandscape", changed([](BaseSpec& s) { s.heightCm = 0; })),
-        baseCase("AspectRatioPortrait", changed([](BaseSpec& s) { s.widthCm = 0; })),
-        baseCase("ModelYear", changed([](BaseSpec& s) { s.week = 0xFF; })),
-        baseCase("YearWithoutWeek", changed([](BaseSpec& s) { s.week = 0; })),
-        baseCase("NoSerialNumber", changed([](BaseSpec& s) { s.serialNumber = 0; })),
-        baseCase("LargeSerialNumber", changed([](BaseSpec& s) { s.serialNumber = 0xFEDCBA98; })),
-        baseCase("Interlaced", changed([](BaseSpec& s) {
+        baseCase("AspectRatioLandscape", changed([](BaseShape& s) { s.heightCm = 0; })),
+        baseCase("AspectRatioPortrait", changed([](BaseShape& s) { s.widthCm = 0; })),
+        baseCase("ModelYear", changed([](BaseShape& s) { s.week = 0xFF; })),
+        baseCase("YearWithoutWeek", changed([](BaseShape& s) { s.week = 0; })),
+        baseCase("NoSerialNumber", changed([](BaseShape& s) { s.serialNumber = 0; })),
+        baseCase("LargeSerialNumber", changed([](BaseShape& s) { s.serialNumber = 0xFEDCBA98; })),
+        baseCase("Interlaced", changed([](BaseShape& s) {
                      s.descriptors[0] = timing({7425, 1920, 280, 540, 22, true});
                  })),
-        baseCase("InterlacedPal", changed([](BaseSpec& s) {
+        baseCase("InterlacedPal", changed([](BaseShape& s) {
                      s.descriptors[0] = timing({7425, 1920, 720, 540, 22, true});
                  })),
-        baseCase("RefreshWithFraction", changed([](BaseSpec& s) {
+        baseCase("RefreshWithFraction", changed([](BaseShape& s) {
                      s.descriptors[0] = timing({8550, 1366, 426, 768, 30});
                  })),
-        baseCase("TimingWithHighBits", changed([](BaseSpec& s) {
+        baseCase("TimingWithHighBits", changed([](BaseShape& s) {
                      s.descriptors[0] = timing({53325, 3840, 160, 2160, 62});
                  })),
-        baseCase("NoTimingNameFirst", changed([](BaseSpec& s) {
+        baseCase("NoTimingNameFirst", changed([](BaseShape& s) {
                      s.descriptors = {name, standardRanges, serial, dummy};
                  })),
-        baseCase("TimingInSecondPlace", changed([](BaseSpec& s) {
+        baseCase("TimingInSecondPlace", changed([](BaseShape& s) {
                      s.descriptors = {name, standardTiming, dummy, dummy};
                  })),
-        baseCase("NoName", changed([](BaseSpec& s) { s.descriptors[2] = dummy; })),
-        baseCase("NoSerialText", changed([](BaseSpec& s) { s.descriptors[3] = dummy; })),
-        baseCase("NoRangeLimits", changed([](BaseSpec& s) { s.descriptors[1] = dummy; })),
-        baseCase("OnlyTiming", changed([](BaseSpec& s) {
+        baseCase("NoName", changed([](BaseShape& s) { s.descriptors[2] = dummy; })),
+        baseCase("NoSerialText", changed([](BaseShape& s) { s.descriptors[3] = dummy; })),
+        baseCase("NoRangeLimits", changed([](BaseShape& s) { s.descriptors[1] = dummy; })),
+        baseCase("OnlyTiming", changed([](BaseShape& s) {
                      s.descriptors = {standardTiming, dummy, dummy, dummy};
                  })),
-        baseCase("DescriptorsReordered", changed([](BaseSpec& s) {
+        baseCase("DescriptorsReordered", changed([](BaseShape& s) {
                      s.descriptors = {standardTiming, serial, name, standardRanges};
                  })),
-        baseCase("NameFillsDescriptor", changed([](BaseSpec& s) { s.descriptors[2] = text(0xFC, "OSKAL GEN 13C"); })),
+        baseCase("NameFillsDescriptor", changed([](BaseShape& s) { s.descriptors[2] = text(0xFC, "OSKAL GEN 13C"); })),
         baseCase("RangeMaxOffsets",
-                 changed([](BaseSpec& s) { s.descriptors[1] = rangeLimits(0x0A, 56, 90, 30, 40, 60); })),
+                 changed([](BaseShape& s) { s.descriptors[1] = rangeLimits(0x0A, 56, 90, 30, 40, 60); })),
         baseCase("RangeAllOffsets",
-                 changed([](BaseSpec& s) { s.descriptors[1] = rangeLimits(0x0F, 10, 90, 5, 40, 60); })),
-        baseCase("RangeCvtClock", changed([](BaseSpec& s) { s.descriptors[1] = cvtRangeLimits(); })),
+                 changed([](BaseShape& s) { s.descriptors[1] = rangeLimits(0x0F, 10, 90, 5, 40, 60); })),
+        baseCase("RangeCvtClock", changed([](BaseShape& s) { s.descriptors[1] = cvtRangeLimits(); })),
     };
 }
 
