@@ -1,6 +1,8 @@
 #include "cli/InfoCommand.h"
 
+#include "cli/InfoSummary.h"
 #include "cli/JsonObject.h"
+#include "cli/PrintableText.h"
 #include "data/DisplayData.h"
 #include "data/FileFormat.h"
 #include "data/RepairStep.h"
@@ -60,17 +62,6 @@ const wchar_t* validity(bool valid)
     return valid ? L"valid" : L"invalid";
 }
 
-// Control characters of a name would break the line.
-std::wstring printable(std::wstring text)
-{
-    for (wchar_t& c : text) {
-        if (static_cast<std::uint32_t>(c) < 0x20) {
-            c = L'?';
-        }
-    }
-    return text;
-}
-
 void printText(const std::wstring& path, const FileInfo& info, Output& output)
 {
     const DisplayData& data = info.data;
@@ -79,8 +70,8 @@ void printText(const std::wstring& path, const FileInfo& info, Output& output)
     output.line(std::wstring(L"  kind: ") + kindName(data));
     output.line(L"  size: " + std::to_wstring(data.size()) + L" (full size " + std::to_wstring(data.fullSize)
                 + L", declared size " + std::to_wstring(data.expectedSize()) + L")");
-    output.line(L"  product ID: " + printable(productId(data).value_or(L"none")));
-    output.line(L"  product name: " + printable(productName(data).value_or(L"none")));
+    output.line(L"  product ID: " + PrintableText::printable(productId(data).value_or(L"none")));
+    output.line(L"  product name: " + PrintableText::printable(productName(data).value_or(L"none")));
     if (data.isEdid()) {
         output.line(std::wstring(L"  header: ") + validity(data.hasEdidHeader()));
     }
@@ -91,6 +82,7 @@ void printText(const std::wstring& path, const FileInfo& info, Output& output)
     if (const auto valid = checksums(data)) {
         output.line(std::wstring(L"  checksums: ") + validity(*valid));
     }
+    InfoSummary::printText(data, output);
 }
 
 template <class Value, class Add>
@@ -123,6 +115,7 @@ void printJson(const std::wstring& path, const FileInfo& info, Output& output)
     }
     object.json(L"extensionBlocks", L"[" + blocks + L"]");
     optionalMember(object, L"checksums", checksums(data), &JsonObject::boolean);
+    InfoSummary::addJson(data, object);
     output.line(object.str());
 }
 

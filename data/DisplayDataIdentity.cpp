@@ -2,6 +2,7 @@
 
 #include "data/DisplayDataLayout.h"
 #include "data/DisplayIdWalk.h"
+#include "data/EdidText.h"
 #include "data/TextChars.h"
 
 #include <algorithm>
@@ -11,52 +12,16 @@ namespace {
 
 std::string edidProductId(const DisplayData& data)
 {
-    // Big-endian, unlike the product code; bit 15 is reserved.
-    const unsigned manufacturer = unsigned{byteAt(data, EdidLayout::manufacturerOffset)} << 8
-        | unsigned{byteAt(data, EdidLayout::manufacturerOffset + 1)};
-    std::string id;
-    for (const int shift : EdidLayout::letterShifts) {
-        id.push_back(static_cast<char>(EdidLayout::letterBase + ((manufacturer >> shift) & EdidLayout::letterMask)));
-    }
+    std::string id = EdidText::manufacturer(data);
     TextChars::appendHexByte(id, byteAt(data, EdidLayout::productCodeOffset + 1));
     TextChars::appendHexByte(id, byteAt(data, EdidLayout::productCodeOffset));
     return id;
 }
 
-bool isDisplayDescriptor(const DisplayData& data, std::int32_t offset, std::uint8_t tag)
-{
-    for (std::int32_t i = 0; i < EdidLayout::descriptorTextOffset; ++i) {
-        if (byteAt(data, offset + i) != (i == EdidLayout::descriptorTagOffset ? tag : 0x00)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<std::string> edidDescriptorText(const DisplayData& data, std::uint8_t tag)
-{
-    for (const std::int32_t offset : EdidLayout::descriptorOffsets) {
-        if (!isDisplayDescriptor(data, offset, tag)) {
-            continue;
-        }
-        std::string text;
-        for (std::int32_t i = offset + EdidLayout::descriptorTextOffset;
-             i < offset + EdidLayout::descriptorTextOffset + EdidLayout::descriptorTextLength; ++i) {
-            const std::uint8_t c = byteAt(data, i);
-            if (c == EdidLayout::textEnd || c == 0x00) {
-                break;
-            }
-            text.push_back(static_cast<char>(c));
-        }
-        return text;
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> edidProductName(const DisplayData& data)
 {
-    const std::optional<std::string> name = edidDescriptorText(data, EdidLayout::productNameTag);
-    return name ? name : edidDescriptorText(data, EdidLayout::dataStringTag);
+    const std::optional<std::string> name = EdidText::descriptor(data, EdidLayout::productNameTag);
+    return name ? name : EdidText::descriptor(data, EdidLayout::dataStringTag);
 }
 
 // Offset of the first product identification block with this tag and a

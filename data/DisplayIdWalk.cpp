@@ -26,11 +26,16 @@ std::int32_t blockEnd(const DisplayData& data, std::int32_t blockOffset)
 
 std::vector<std::int32_t> blockOffsets(const DisplayData& data)
 {
+    return blockOffsets(data, 0, usableSectionLength(data, 0).value_or(0));
+}
+
+std::vector<std::int32_t> blockOffsets(const DisplayData& data, std::int32_t sectionOffset, std::int32_t sectionLength)
+{
     std::vector<std::int32_t> offsets;
-    const std::int32_t checksumOffset = usableSectionLength(data, 0).value_or(0) - 1;
+    const std::int32_t checksumOffset = sectionOffset + sectionLength - 1;
     // Zero bytes filling the section after the last block walk as empty
     // blocks of three bytes.
-    for (std::int32_t block = DisplayIdLayout::sectionHeaderSize;
+    for (std::int32_t block = sectionOffset + DisplayIdLayout::sectionHeaderSize;
          block + DisplayIdLayout::blockPayloadLengthOffset < checksumOffset; block = blockEnd(data, block)) {
         offsets.push_back(block);
     }

@@ -22,6 +22,10 @@ std::optional<std::int32_t> usableSectionLength(const DisplayData& data, std::in
 // byte, which isDisplayId() rejects.
 std::vector<std::int32_t> blockOffsets(const DisplayData& data);
 
+// The same walk over a section of sectionLength bytes at sectionOffset,
+// which the caller has found held; it reads only the section's bytes.
+std::vector<std::int32_t> blockOffsets(const DisplayData& data, std::int32_t sectionOffset, std::int32_t sectionLength);
+
 // Offset just past a data block.
 std::int32_t blockEnd(const DisplayData& data, std::int32_t blockOffset);
 

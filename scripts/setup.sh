@@ -10,6 +10,7 @@ packages=(
     wine wine64 wine32:i386 libwine:i386
     xvfb xauth imagemagick python3 file
     fonts-dejavu-core
+    edid-decode
 )
 
 need_root() {

@@ -103,7 +103,27 @@ TEST(CliInfoTest, TextShowsEveryField)
                     "  product name: OSKAL TEST\n"
                     "  header: valid\n"
                     "  extension block 1: invalid\n"
-                    "  checksums: valid\n");
+                    "  checksums: valid\n"
+                    "  manufacturer: OSK\n"
+                    "  product code: 4660\n"
+                    "  serial number: 1\n"
+                    "  serial number text: OSK0001\n"
+                    "  made in: week 1 of 2020\n"
+                    "  EDID version: 1.4\n"
+                    "  input: digital\n"
+                    "  bits per color: 8\n"
+                    "  interface: DisplayPort\n"
+                    "  screen size: 60 x 34 cm\n"
+                    "  preferred timing: 1920x1080\n"
+                    "  refresh rate: 60.00 Hz\n"
+                    "  pixel clock: 148.50 MHz\n"
+                    "  interlaced: no\n"
+                    "  monitor name: OSKAL TEST\n"
+                    "  vertical rate: 56-76 Hz\n"
+                    "  horizontal rate: 30-83 kHz\n"
+                    "  max pixel clock: 170.00 MHz\n"
+                    "  extension blocks: 1\n"
+                    "  extension block 1 tag: 0xFF (vendor-specific)\n");
 }
 
 struct FormatCase {

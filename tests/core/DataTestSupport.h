@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -34,6 +35,13 @@ inline Bytes blob(const std::string& name)
 inline DisplayData blobData(const std::string& name)
 {
     return DisplayData(blob(name));
+}
+
+// The bytes with values written over them from offset on.
+inline Bytes with(Bytes bytes, std::size_t offset, const Bytes& values)
+{
+    std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    return bytes;
 }
 
 inline Bytes textBytes(const std::string& text)

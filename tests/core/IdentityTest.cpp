@@ -12,12 +12,6 @@ using namespace DataTestSupport;
 
 namespace {
 
-Bytes with(Bytes bytes, std::size_t offset, const Bytes& values)
-{
-    std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-    return bytes;
-}
-
 struct IdentityCase {
     std::string name;
     Bytes bytes;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/JsonObject.h"
+#include "cli/Output.h"
+#include "data/DisplayData.h"
+
+// What an EDID or DisplayID says, for info: the fields a user looks at to
+// tell the monitor, the block's age and version, its preferred mode and
+// limits, and the extension blocks that follow. Other data get nothing, and
+// a field the block does not carry is left out.
+class InfoSummary {
+public:
+    // One "  name: value" line per field.
+    static void printText(const DisplayData& data, Output& output);
+    // One member per group of fields.
+    static void addJson(const DisplayData& data, JsonObject& object);
+};

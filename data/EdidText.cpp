@@ -1,0 +1,53 @@
+#include "data/EdidText.h"
+
+#include "data/DisplayDataLayout.h"
+
+namespace {
+
+bool isDisplayDescriptor(const DisplayData& data, std::int32_t offset, std::uint8_t tag)
+{
+    for (std::int32_t i = 0; i < EdidLayout::descriptorTextOffset; ++i) {
+        if (byteAt(data, offset + i) != (i == EdidLayout::descriptorTagOffset ? tag : 0x00)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+namespace EdidText {
+
+std::string manufacturer(const DisplayData& data)
+{
+    // Big-endian, unlike the product code; bit 15 is reserved.
+    const unsigned packed = unsigned{byteAt(data, EdidLayout::manufacturerOffset)} << 8
+        | unsigned{byteAt(data, EdidLayout::manufacturerOffset + 1)};
+    std::string letters;
+    for (const int shift : EdidLayout::letterShifts) {
+        letters.push_back(static_cast<char>(EdidLayout::letterBase + ((packed >> shift) & EdidLayout::letterMask)));
+    }
+    return letters;
+}
+
+std::optional<std::string> descriptor(const DisplayData& data, std::uint8_t tag)
+{
+    for (const std::int32_t offset : EdidLayout::descriptorOffsets) {
+        if (!isDisplayDescriptor(data, offset, tag)) {
+            continue;
+        }
+        std::string text;
+        for (std::int32_t i = offset + EdidLayout::descriptorTextOffset;
+             i < offset + EdidLayout::descriptorTextOffset + EdidLayout::descriptorTextLength; ++i) {
+            const std::uint8_t c = byteAt(data, i);
+            if (c == EdidLayout::textEnd || c == 0x00) {
+                break;
+            }
+            text.push_back(static_cast<char>(c));
+        }
+        return text;
+    }
+    return std::nullopt;
+}
+
+} // namespace EdidText
