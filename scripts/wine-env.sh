@@ -33,7 +33,9 @@ wine_prefix() {
     if [ ! -f "$WINEPREFIX/.oskal-fonts" ]; then
         wine_replace_fonts "$dir" || return
     fi
-    wineserver -p
+    # A server of the prefix's that already runs makes it exit with 2: that
+    # one stays up as well.
+    wineserver -p || [ $? -eq 2 ]
 }
 
 wine_start_screen() {
