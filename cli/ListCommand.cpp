@@ -1,20 +1,21 @@
 #include "cli/ListCommand.h"
 
 #include "cli/DisplayChoice.h"
-#include "display/vendor/VendorBackends.h"
+#include "cli/Platform.h"
 
 #include <memory>
 
-ExitCode ListCommand::run(const CommandLine&, Output& output)
+ExitCode ListCommand::run(const CommandLine& line, Output& output)
 {
-    DisplayList list(std::make_unique<VendorBackends>());
+    const std::unique_ptr<Displays> displays = Platform::displays();
     std::wstring problem;
-    if (!DisplayChoice::open(list, problem)) {
+    if (!DisplayChoice::open(*displays, problem)) {
         output.error(problem);
         return ExitCode::failure;
     }
-    for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        output.line(DisplayChoice::describe(list, i));
+    DisplayChoice::showNotes(*displays, line, output);
+    for (std::size_t i = 0; i < displays->count(); ++i) {
+        output.line(DisplayChoice::describe(*displays, i));
     }
     return ExitCode::success;
 }

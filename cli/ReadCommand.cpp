@@ -2,27 +2,19 @@
 
 #include "cli/DataFileFormat.h"
 #include "cli/DisplayChoice.h"
+#include "cli/Platform.h"
 #include "data/DisplayData.h"
 #include "data/TextFormats.h"
 #include "display/DisplayImpl.h"
-#include "display/vendor/VendorBackends.h"
+
+#ifdef __linux__
+#include "cli/ReadAllCommand.h"
+#endif
 
 #include <memory>
 #include <string>
 
 namespace {
-
-// The hex list's rows are the data view's lines.
-void printDump(const DisplayData& data, Output& output)
-{
-    const std::string text = TextFormats::hexListText(data.bytes);
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
-        output.line(std::wstring(text.begin() + static_cast<std::ptrdiff_t>(start),
-                                 text.begin() + static_cast<std::ptrdiff_t>(end)));
-        start = end + 2;
-    }
-}
 
 // The window's warnings after a read, which do not stop the command.
 void warn(const DisplayData& data, bool displayId, Output& output)
@@ -40,16 +32,31 @@ void warn(const DisplayData& data, bool displayId, Output& output)
 
 } // namespace
 
+// The hex list's rows are the data view's lines.
+void ReadCommand::printDump(const std::vector<std::uint8_t>& bytes, Output& output)
+{
+    const std::string text = TextFormats::hexListText(bytes);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        output.line(std::wstring(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                 text.begin() + static_cast<std::ptrdiff_t>(end)));
+        start = end + 2;
+    }
+}
+
 ExitCode ReadCommand::run(const CommandLine& line, Output& output)
 {
-    DisplayList list(std::make_unique<VendorBackends>());
-    std::wstring problem;
-    std::size_t index = 0;
-    if (!DisplayChoice::open(list, problem) || !DisplayChoice::choose(list, line.display, index, problem)) {
-        output.error(problem);
+#ifdef __linux__
+    if (line.all) {
+        return ReadAllCommand::run(line, output);
+    }
+#endif
+    const std::unique_ptr<Displays> displays = Platform::displays();
+    const std::optional<std::size_t> index = DisplayChoice::find(*displays, line, output);
+    if (!index) {
         return ExitCode::failure;
     }
-    Oskal::DisplayImpl& display = *list.entries[index];
+    Oskal::DisplayImpl& display = displays->display(*index);
     DisplayDataPtr& cache = line.displayId ? display.displayId : display.edid;
     if (!display.readBlock(line.displayId ? Oskal::DisplayImpl::displayIdAddress : Oskal::DisplayImpl::edidAddress,
                            cache)) {
@@ -58,7 +65,7 @@ ExitCode ReadCommand::run(const CommandLine& line, Output& output)
     }
     warn(*cache, line.displayId, output);
     if (!line.output) {
-        printDump(*cache, output);
+        printDump(cache->bytes, output);
         return ExitCode::success;
     }
     if (!DataFileFormat::save(*cache, *line.outputFormat, *line.output)) {

@@ -3,13 +3,12 @@
 #include "cli/DataFileFormat.h"
 #include "cli/DisplayChoice.h"
 #include "cli/DryRunDisplay.h"
+#include "cli/Platform.h"
 #include "data/BackupFile.h"
 #include "data/DisplayData.h"
 #include "data/TextFormats.h"
 #include "data/WriteWarning.h"
 #include "display/DisplayImpl.h"
-#include "display/vendor/BackupFolder.h"
-#include "display/vendor/VendorBackends.h"
 
 #include <chrono>
 #include <memory>
@@ -64,7 +63,7 @@ void showDryRun(const DisplayData& before, const DisplayData& data, const WriteT
 bool saveBackup(const DisplayData& before, const WriteTarget& target, std::wstring& path)
 {
     std::wstring folder;
-    return BackupFolder::locate(folder)
+    return Platform::backupFolder(folder)
         && BackupFile::save(before, target.backupKind, folder, std::chrono::system_clock::now(), path);
 }
 
@@ -120,12 +119,10 @@ ExitCode WriteCommand::run(const CommandLine& line, Output& output)
     if (!DataFileFormat::load(input, data, output)) {
         return ExitCode::failure;
     }
-    DisplayList list(std::make_unique<VendorBackends>());
-    std::size_t index = 0;
-    std::wstring problem;
-    if (!DisplayChoice::open(list, problem) || !DisplayChoice::choose(list, line.display, index, problem)) {
-        output.error(problem);
+    const std::unique_ptr<Displays> displays = Platform::displays();
+    const std::optional<std::size_t> index = DisplayChoice::find(*displays, line, output);
+    if (!index) {
         return ExitCode::failure;
     }
-    return write(*list.entries[index], data, line.displayId ? displayIdTarget : edidTarget, line, output);
+    return write(displays->display(*index), data, line.displayId ? displayIdTarget : edidTarget, line, output);
 }

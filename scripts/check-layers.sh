@@ -12,17 +12,19 @@ declare -A allowed=(
     [data]="data"
     [display]="data display"
     [vendor]="data display vendor"
+    [linux]="data display linux"
     [ui]="ui"
     [resources]="resources"
     [simulators]="simulators"
     [main_window]="data display vendor ui main_window"
     [app]="data display vendor ui resources main_window app"
-    [cli]="data display vendor cli"
+    [cli]="data display vendor linux cli"
 )
 declare -A rule=(
     [data]="data/ includes nothing of the project but data/"
     [display]="the display core (display/ itself) includes only data/ and the display core"
     [vendor]="display/vendor/, display/amd/ and display/nvidia/ include only data/ and display/"
+    [linux]="display/linux/ includes only data/, display/ and itself"
     [ui]="ui/ includes nothing from data/, display/, app/, main_window/ or cli/"
     [resources]="resources/ includes only resources/"
     [simulators]="simulators/ include nothing of the product"
@@ -38,6 +40,7 @@ layer_of() {
     case $1 in
         data/*) layer=data ;;
         display/vendor/* | display/amd/* | display/nvidia/*) layer=vendor ;;
+        display/linux/*) layer=linux ;;
         display/*/*) layer=unknown ;;
         display/*) layer=display ;;
         ui/*) layer=ui ;;
