@@ -85,6 +85,23 @@ std::filesystem::path backupPath(const CliInBed& write)
     return write.out.substr(start + prefix.size(), end - start - prefix.size());
 }
 
+// Transfers that carried data to a monitor's EEPROM: a message to 0x50 or
+// 0x52 with more than the offset.
+std::ptrdiff_t dataWrites(const Lines& lines)
+{
+    const auto carriesData = [](const std::string& line) {
+        for (const std::string device : {"0x50 w ", "0x52 w "}) {
+            for (std::size_t at = line.find(device); at != std::string::npos; at = line.find(device, at + 1)) {
+                if (std::stoi(line.substr(at + device.size())) > 1) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    return std::ranges::count_if(lines, carriesData);
+}
+
 class LinuxDisplayTest : public KernelFixture {};
 
 TEST_F(LinuxDisplayTest, ListsConnectedConnectorsByCardNumberThenName)
@@ -142,6 +159,78 @@ TEST_F(LinuxDisplayTest, ReadGivesTheEepromToAFileOrAsTheDataView)
 
     const CliInBed byId = run({"read", "--display", "old1234"});
     EXPECT_EQ(byId.out, dumpLines(original)) << byId.err;
+}
+
+TEST_F(LinuxDisplayTest, ChoosesByNumberConnectorOrProductIdAndRefusesAmbiguity)
+{
+    const Bytes other = TestBlocks::edid("OTH", 0x0001, "Other");
+    useKernel(adapter(5, original) + adapter(6, original) + adapter(7, other) + "card 0 amdgpu\n" + connector("DP-1", 5)
+              + connector("DP-2", 6) + connector("HDMI-A-1", 7));
+    EXPECT_EQ(run({"read", "--display", "oth0001"}).out, dumpLines(other));
+    EXPECT_EQ(run({"read", "--display", "3"}).out, dumpLines(other));
+    EXPECT_EQ(run({"read", "--display", "card0-DP-2"}).out, dumpLines(original));
+
+    const CliInBed ambiguous = run({"read", "--display", "OLD1234"});
+    EXPECT_EQ(ambiguous.exitCode, 1);
+    EXPECT_EQ(ambiguous.err,
+              "More than one display has the product ID OLD1234; choose one with --display:\n"
+              "1\tcard0-DP-1\tamdgpu\tOLD1234\tOriginal\n"
+              "2\tcard0-DP-2\tamdgpu\tOLD1234\tOriginal\n");
+    const CliInBed unnamed = run({"read"});
+    EXPECT_EQ(unnamed.exitCode, 1);
+    EXPECT_TRUE(unnamed.err.starts_with("More than one display is connected; choose one with --display:\n"))
+        << unnamed.err;
+
+    const CliInBed outOfRange = run({"write", "--display", "4", file("new.bin", desired).string()});
+    EXPECT_EQ(outOfRange.exitCode, 1);
+    EXPECT_EQ(outOfRange.err, "There is no display 4; displays are numbered 1 to 3.\n");
+    for (const int bus : {5, 6, 7}) {
+        EXPECT_EQ(dataWrites(log(bus)), 0) << "i2c-" << bus;
+    }
+}
+
+TEST_F(LinuxDisplayTest, DataAlreadyThereSendsNothing)
+{
+    useKernel(oneMonitor());
+    const CliInBed write = run({"write", file("base.bin", Bytes(original.begin(), original.begin() + 128)).string()});
+    EXPECT_EQ(write.exitCode, 0);
+    EXPECT_EQ(write.out, "Data already matches display.\n");
+    EXPECT_EQ(dataWrites(log(monitorBus)), 0);
+}
+
+TEST_F(LinuxDisplayTest, DoubtfulDataNeedForce)
+{
+    useKernel(oneMonitor());
+    Bytes bad = desired;
+    bad[127] ^= 0x01;
+    const auto path = file("bad.bin", bad);
+    const CliInBed refused = run({"write", path.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "EDID checksum is invalid.\nNothing was written; give --force to write the data anyway.\n");
+    EXPECT_EQ(dataWrites(log(monitorBus)), 0);
+
+    const CliInBed forced = run({"write", "--force", path.string()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(eeprom(monitorBus), bad);
+}
+
+TEST_F(LinuxDisplayTest, DryRunShowsThePagesAndSendsNothing)
+{
+    useKernel(oneMonitor());
+    DisplayData changed(original);
+    changed.bytes[200] ^= 0xFF;
+    changed.bytes[250] ^= 0xFF;
+    changed.fixEdidChecksums();
+    const CliInBed dryRun = run({"write", "--dry-run", file("changed.bin", changed.bytes).string()});
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.out,
+              "Would send 2 page(s) to device A0, highest offset first:\n"
+              "  offset F8: "
+                  + hexText(Bytes(changed.bytes.begin() + 248, changed.bytes.end()))
+                  + "\n  offset C8: " + hexText(Bytes(changed.bytes.begin() + 200, changed.bytes.begin() + 208))
+                  + "\nBytes that a page does not store would follow one by one. Nothing was sent.\n");
+    EXPECT_EQ(log(monitorBus), joined({{"open"}, edidRead, edidRead}));
+    EXPECT_EQ(eeprom(monitorBus), original);
 }
 
 // A monitor that does not answer stays listed: its connector says it is
