@@ -5,7 +5,7 @@
 #include "cli/InfoCommand.h"
 #include "cli/RepairCommand.h"
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__linux__)
 #include "cli/ListCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/WriteCommand.h"
@@ -25,7 +25,7 @@ struct CommandEntry {
 constexpr std::array commands = {
     CommandEntry{L"info", InfoCommand::run},       CommandEntry{L"repair", RepairCommand::run},
     CommandEntry{L"convert", ConvertCommand::run},
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__linux__)
     CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
     CommandEntry{L"write", WriteCommand::run},
 #endif

@@ -29,16 +29,39 @@ struct RawValues {
 
 constexpr std::size_t anyNumber = static_cast<std::size_t>(-1);
 
+#if defined(_WIN32) || defined(__linux__)
+constexpr bool displayCommands = true;
+#else
+constexpr bool displayCommands = false;
+#endif
+
+// The Linux back end tells how it reaches each bus, and reads E-DDC's
+// segments; the Windows back ends can do neither.
+std::vector<CommandRule> withSystemOptions(std::vector<CommandRule> rules)
+{
+#ifdef __linux__
+    for (CommandRule& rule : rules) {
+        if (rule.displayCommand) {
+            rule.options.push_back(L"--verbose");
+        }
+        if (rule.name == L"read") {
+            rule.options.push_back(L"--all");
+        }
+    }
+#endif
+    return rules;
+}
+
 const std::vector<CommandRule>& commandRules()
 {
-    static const std::vector<CommandRule> rules = {
+    static const std::vector<CommandRule> rules = withSystemOptions({
         {L"info", 1, anyNumber, {L"--json"}, false, false},
         {L"repair", 1, 1, {L"-o", L"--only", L"--format"}, false, true},
         {L"convert", 1, 1, {L"-o", L"--format"}, false, true},
         {L"list", 0, 0, {}, true, false},
         {L"read", 0, 0, {L"--display", L"--displayid", L"-o", L"--format"}, true, false},
         {L"write", 1, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
-    };
+    });
     return rules;
 }
 
@@ -63,10 +86,9 @@ std::optional<std::wstring>* valueOption(CommandLine& line, RawValues& raw, std:
 bool* flagOption(CommandLine& line, std::wstring_view option)
 {
     static constexpr std::pair<std::wstring_view, bool CommandLine::*> flags[] = {
-        {L"--json", &CommandLine::json},
-        {L"--displayid", &CommandLine::displayId},
-        {L"--force", &CommandLine::force},
-        {L"--dry-run", &CommandLine::dryRun},
+        {L"--json", &CommandLine::json},   {L"--displayid", &CommandLine::displayId},
+        {L"--force", &CommandLine::force}, {L"--dry-run", &CommandLine::dryRun},
+        {L"--all", &CommandLine::all},     {L"--verbose", &CommandLine::verbose},
     };
     const auto flag = std::ranges::find(flags, option, &std::pair<std::wstring_view, bool CommandLine::*>::first);
     return flag == std::end(flags) ? nullptr : &(line.*flag->second);
@@ -133,6 +155,23 @@ std::optional<std::vector<std::wstring>> repairSteps(const std::wstring& list, s
     return names;
 }
 
+// read --all gives the EDID's bytes as they are, however many there are.
+bool checkWholeEdid(const CommandLine& line, std::wstring& problem)
+{
+    if (!line.all) {
+        return true;
+    }
+    if (line.displayId) {
+        problem = L"The option --all reads the EDID; it does not go with --displayid.";
+        return false;
+    }
+    if (line.outputFormat && *line.outputFormat != FileFormat::Kind::raw) {
+        problem = L"The option --all writes raw bytes: give -o a .bin file, or --format bin.";
+        return false;
+    }
+    return true;
+}
+
 // What the options ask for as a whole: an output where one is needed, its
 // format known, the repairs known.
 bool checkValues(const CommandRule& rule, const RawValues& raw, CommandLine& line, std::wstring& problem)
@@ -158,7 +197,7 @@ bool checkValues(const CommandRule& rule, const RawValues& raw, CommandLine& lin
         line.only = repairSteps(*raw.only, problem);
         return line.only.has_value();
     }
-    return true;
+    return checkWholeEdid(line, problem);
 }
 
 } // namespace
@@ -177,12 +216,10 @@ bool CommandLine::parse(const std::vector<std::wstring>& words, CommandLine& out
         return true;
     }
     const CommandRule* rule = findRule(line.command);
-#ifndef _WIN32
-    if (rule && rule->displayCommand) {
+    if (rule && rule->displayCommand && !displayCommands) {
         problem = L"The command " + line.command + L" exists only in the Windows builds.";
         return false;
     }
-#endif
     if (!rule) {
         problem = L"Unknown command " + line.command + L".";
         return false;
@@ -213,9 +250,18 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli info [--json] FILE...\n"
            L"  oskal-cli repair FILE -o OUT [--only header,extensions,checksums] [--format bin|dat|txt]\n"
            L"  oskal-cli convert IN -o OUT [--format bin|dat|txt]\n"
+#ifdef __linux__
+           L"  oskal-cli list [--verbose]\n"
+           L"  oskal-cli read [--display N|PRODUCTID|CONNECTOR] [--displayid] [--verbose] [-o FILE [--format "
+           L"bin|dat|txt]]\n"
+           L"  oskal-cli read --all [--display N|PRODUCTID|CONNECTOR] [--verbose] [-o FILE.bin]\n"
+           L"  oskal-cli write [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] FILE\n"
+           L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
+#else
            L"  oskal-cli list\n"
            L"  oskal-cli read [--display N|PRODUCTID] [--displayid] [-o FILE [--format bin|dat|txt]]\n"
            L"  oskal-cli write [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] FILE\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.\n"
            L"list, read and write exist only in the Windows builds.";
+#endif
 }

@@ -22,6 +22,10 @@ public:
     bool displayId = false;
     bool force = false;
     bool dryRun = false;
+    // Linux only: read's whole EDID through the E-DDC segment pointer, and
+    // the display commands' notes on how each bus is reached.
+    bool all = false;
+    bool verbose = false;
     bool help = false;
 
     // False, with what is wrong in problem, when the words are not a command

@@ -1,6 +1,5 @@
 #include "cli/DisplayChoice.h"
 
-#include "display/DisplayImpl.h"
 #include "procedures/DisplaySearch.h"
 
 #include <algorithm>
@@ -8,10 +7,10 @@
 
 namespace {
 
-std::wstring productId(const DisplayPtr& display)
+std::wstring productId(const Oskal::DisplayImpl& display)
 {
     std::wstring id;
-    display->edid->productId(id);
+    display.edid->productId(id);
     return id;
 }
 
@@ -32,33 +31,43 @@ std::optional<std::size_t> displayNumber(const std::wstring& text)
     return std::stoul(text);
 }
 
-std::wstring candidates(const DisplayList& list, const std::vector<std::size_t>& indices)
+std::wstring candidates(const Displays& displays, const std::vector<std::size_t>& indices)
 {
     std::wstring text;
     for (const std::size_t index : indices) {
-        text += L"\n" + DisplayChoice::describe(list, index);
+        text += L"\n" + DisplayChoice::describe(displays, index);
     }
     return text;
 }
 
-} // namespace
-
-Oskal::DisplayImpl* DisplayChoice::open(DisplayList& list, const std::optional<std::wstring>& selector, Output& output)
+std::optional<std::size_t> namedDisplay(const Displays& displays, const std::wstring& name)
 {
-    DisplaySearch::run(list);
-    std::size_t index = 0;
-    std::wstring problem;
-    if (!choose(list, selector, index, problem)) {
-        output.error(problem);
-        return nullptr;
+    for (std::size_t i = 0; i < displays.count(); ++i) {
+        if (displays.isNamed(i, name)) {
+            return i;
+        }
     }
-    return list.entries[index].get();
+    return std::nullopt;
 }
 
-bool DisplayChoice::choose(const DisplayList& list, const std::optional<std::wstring>& selector, std::size_t& index,
+} // namespace
+
+bool DisplayChoice::open(Displays& displays, std::wstring& problem)
+{
+    if (!displays.open(problem)) {
+        return false;
+    }
+    if (displays.count() == 0) {
+        problem = DisplaySearch::noDisplays;
+        return false;
+    }
+    return true;
+}
+
+bool DisplayChoice::choose(const Displays& displays, const std::optional<std::wstring>& selector, std::size_t& index,
                            std::wstring& problem)
 {
-    const std::size_t count = list.entries.size();
+    const std::size_t count = displays.count();
     if (selector) {
         if (const auto number = displayNumber(*selector)) {
             if (*number < 1 || *number > count) {
@@ -69,10 +78,14 @@ bool DisplayChoice::choose(const DisplayList& list, const std::optional<std::wst
             index = *number - 1;
             return true;
         }
+        if (const auto named = namedDisplay(displays, *selector)) {
+            index = *named;
+            return true;
+        }
     }
     std::vector<std::size_t> fitting;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!selector || sameIgnoringCase(productId(list.entries[i]), *selector)) {
+        if (!selector || sameIgnoringCase(productId(displays.display(i)), *selector)) {
             fitting.push_back(i);
         }
     }
@@ -85,18 +98,42 @@ bool DisplayChoice::choose(const DisplayList& list, const std::optional<std::wst
     } else {
         problem = (selector ? L"More than one display has the product ID " + *selector
                             : std::wstring(L"More than one display is connected"))
-            + L"; choose one with --display:" + candidates(list, fitting);
+            + L"; choose one with --display:" + candidates(displays, fitting);
     }
     return false;
 }
 
-std::wstring DisplayChoice::describe(const DisplayList& list, std::size_t index)
+std::wstring DisplayChoice::describe(const Displays& displays, std::size_t index)
 {
-    const DisplayPtr& display = list.entries[index];
-    std::wstring id = productId(display);
-    std::wstring name;
-    display->edid->productName(name);
-    const wchar_t* vendor = display->vendor() == Oskal::DisplayImpl::amdVendor ? L"AMD" : L"NVIDIA";
-    return std::to_wstring(index + 1) + L"\t" + vendor + L"\t" + (id.empty() ? L"-" : id) + L"\t"
-        + (name.empty() ? L"Unknown Display" : name);
+    return std::to_wstring(index + 1) + L"\t" + displays.describe(index);
+}
+
+void DisplayChoice::showNotes(const Displays& displays, const CommandLine& line, Output& output)
+{
+    if (line.verbose) {
+        for (const std::wstring& note : displays.notes()) {
+            output.error(note);
+        }
+    }
+}
+
+std::optional<std::size_t> DisplayChoice::find(Displays& displays, const CommandLine& line, Output& output)
+{
+    std::wstring problem;
+    std::size_t index = 0;
+    if (!open(displays, problem)) {
+        output.error(problem);
+        return std::nullopt;
+    }
+    showNotes(displays, line, output);
+    if (!choose(displays, line.display, index, problem)) {
+        output.error(problem);
+        return std::nullopt;
+    }
+    const std::wstring reason = displays.unreachable(index);
+    if (!reason.empty()) {
+        output.error(reason);
+        return std::nullopt;
+    }
+    return index;
 }

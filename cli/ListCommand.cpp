@@ -1,17 +1,21 @@
 #include "cli/ListCommand.h"
 
 #include "cli/DisplayChoice.h"
-#include "display/system_drivers/VendorBackends.h"
-#include "procedures/DisplaySearch.h"
+#include "cli/Platform.h"
 
 #include <memory>
 
-ExitCode ListCommand::run(const CommandLine&, Output& output)
+ExitCode ListCommand::run(const CommandLine& line, Output& output)
 {
-    DisplayList list(std::make_unique<VendorBackends>());
-    DisplaySearch::run(list);
-    for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        output.line(DisplayChoice::describe(list, i));
+    const std::unique_ptr<Displays> displays = Platform::displays();
+    std::wstring problem;
+    if (!DisplayChoice::open(*displays, problem)) {
+        output.error(problem);
+        return ExitCode::failure;
+    }
+    DisplayChoice::showNotes(*displays, line, output);
+    for (std::size_t i = 0; i < displays->count(); ++i) {
+        output.line(DisplayChoice::describe(*displays, i));
     }
     return ExitCode::success;
 }

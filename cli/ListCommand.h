@@ -4,7 +4,7 @@
 #include "cli/ExitCode.h"
 #include "cli/Output.h"
 
-// oskal-cli list: the displays in display order, one line each.
+// oskal-cli list: the displays in the system's order, one line each.
 class ListCommand {
 public:
     static ExitCode run(const CommandLine& line, Output& output);

@@ -2,22 +2,39 @@
 
 #include "cli/DataFiles.h"
 #include "cli/DisplayChoice.h"
+#include "cli/Platform.h"
 #include "data/DisplayData.h"
 #include "data/TextFormats.h"
 #include "display/DisplayImpl.h"
-#include "display/system_drivers/VendorBackends.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/ReadProcedure.h"
+
+#ifdef __linux__
+#include "cli/ReadAllCommand.h"
+#endif
 
 #include <memory>
 #include <string>
 
 namespace {
 
-// The hex list's rows are the data view's lines.
-void printDump(const DisplayData& data, Output& output)
+// The window's warnings after a read, which do not stop the command.
+void warn(const ReadProcedure::Result& read, Output& output)
 {
-    const std::string text = TextFormats::hexListText(data.bytes);
+    if (!read.sizeWarning.empty()) {
+        output.error(read.sizeWarning);
+    }
+    if (!read.rejection.empty()) {
+        output.error(read.rejection);
+    }
+}
+
+} // namespace
+
+// The hex list's rows are the data view's lines.
+void ReadCommand::printDump(const std::vector<std::uint8_t>& bytes, Output& output)
+{
+    const std::string text = TextFormats::hexListText(bytes);
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find("\r\n", start);
         output.line(std::wstring(text.begin() + static_cast<std::ptrdiff_t>(start),
@@ -26,30 +43,24 @@ void printDump(const DisplayData& data, Output& output)
     }
 }
 
-// The window's warnings after a read, which do not stop the command.
-void warn(const ReadProcedure::Result& result, Output& output)
-{
-    if (!result.sizeWarning.empty()) {
-        output.error(result.sizeWarning);
-    }
-    if (!result.rejection.empty()) {
-        output.error(result.rejection);
-    }
-}
-
-} // namespace
-
 ExitCode ReadCommand::run(const CommandLine& line, Output& output)
 {
-    DisplayList list(std::make_unique<VendorBackends>());
-    Oskal::DisplayImpl* display = DisplayChoice::open(list, line.display, output);
-    if (!display) {
+#ifdef __linux__
+    if (line.all) {
+        return ReadAllCommand::run(line, output);
+    }
+#endif
+    const std::unique_ptr<Displays> displays = Platform::displays();
+    const std::optional<std::size_t> index = DisplayChoice::find(*displays, line, output);
+    if (!index) {
         return ExitCode::failure;
     }
     DisplayDataPtr data(std::make_unique<DisplayData>());
-    warn(ReadProcedure::run(*display, line.displayId ? BlockTarget::displayId : BlockTarget::edid, data), output);
+    warn(ReadProcedure::run(displays->display(*index), line.displayId ? BlockTarget::displayId : BlockTarget::edid,
+                            data),
+         output);
     if (!line.output) {
-        printDump(*data, output);
+        printDump(data->bytes, output);
         return ExitCode::success;
     }
     return DataFiles::save(*data, line, output) ? ExitCode::success : ExitCode::failure;

@@ -2,16 +2,16 @@
 
 #include "cli/DataFiles.h"
 #include "cli/DisplayChoice.h"
+#include "cli/Platform.h"
 #include "cli/WriteConsent.h"
 #include "data/DisplayData.h"
 #include "display/DisplayImpl.h"
-#include "display/system_drivers/VendorBackends.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/LoadProcedure.h"
 #include "procedures/WriteProcedure.h"
-#include "winsupport/BackupFolder.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -22,7 +22,7 @@ using Outcome = WriteProcedure::Outcome;
 std::wstring userBackupFolder()
 {
     std::wstring folder;
-    BackupFolder::locate(folder);
+    Platform::backupFolder(folder);
     return folder;
 }
 
@@ -71,12 +71,16 @@ ExitCode WriteCommand::run(const CommandLine& line, Output& output)
     if (!DataFiles::load(line.files.front(), data, output)) {
         return ExitCode::failure;
     }
-    DisplayList list(std::make_unique<VendorBackends>());
-    Oskal::DisplayImpl* display = DisplayChoice::open(list, line.display, output);
-    if (!display || !acceptsFile(data, *display, line, output)) {
+    const std::unique_ptr<Displays> displays = Platform::displays();
+    const std::optional<std::size_t> index = DisplayChoice::find(*displays, line, output);
+    if (!index) {
+        return ExitCode::failure;
+    }
+    Oskal::DisplayImpl& display = displays->display(*index);
+    if (!acceptsFile(data, display, line, output)) {
         return ExitCode::failure;
     }
     const BlockTarget& target = line.displayId ? BlockTarget::displayId : BlockTarget::edid;
-    WriteConsent consent(line, display->vendor(), target.address, data, output);
-    return report(WriteProcedure::run(*display, target, data, userBackupFolder(), consent), consent, output);
+    WriteConsent consent(line, display.vendor(), target.address, data, output);
+    return report(WriteProcedure::run(display, target, data, userBackupFolder(), consent), consent, output);
 }

@@ -3,9 +3,9 @@
 void DisplaySearch::run(DisplayList& list)
 {
     if (!list.refresh()) {
-        throw L"No compatible GPUs found.";
+        throw noGpus;
     }
     if (list.entries.empty()) {
-        throw L"No compatible displays found.";
+        throw noDisplays;
     }
 }

@@ -6,6 +6,9 @@
 // line before a display command.
 class DisplaySearch {
 public:
+    static constexpr wchar_t noGpus[] = L"No compatible GPUs found.";
+    static constexpr wchar_t noDisplays[] = L"No compatible displays found.";
+
     // Fills the list from the back ends. Raises "No compatible GPUs found."
     // when no back end could enumerate, "No compatible displays found." when
     // no monitor answered.

@@ -24,7 +24,7 @@ declare -A allowed=(
 declare -A rule=(
     [data]="data/ includes nothing of the project but data/"
     [display]="the display core (display/ itself) includes only data/ and the display core"
-    [backends]="the back ends (display/system_drivers/, display/amd/, display/nvidia/) include only data/, the display core and each other"
+    [backends]="the back ends (display/system_drivers/, display/amd/, display/nvidia/, display/linux/) include only data/, the display core and each other"
     [procedures]="procedures/ includes only data/, the display core and itself: it knows neither front end nor any back end"
     [winsupport]="winsupport/ includes only itself"
     [ui]="ui/ includes nothing from data/, display/, app/, main_window/ or cli/"
@@ -41,7 +41,7 @@ declare -A rule=(
 layer_of() {
     case $1 in
         data/*) layer=data ;;
-        display/system_drivers/* | display/amd/* | display/nvidia/*) layer=backends ;;
+        display/system_drivers/* | display/amd/* | display/nvidia/* | display/linux/*) layer=backends ;;
         display/*/*) layer=unknown ;;
         display/*) layer=display ;;
         procedures/*) layer=procedures ;;

@@ -11,6 +11,7 @@ packages=(
     xvfb xauth imagemagick python3 file
     fonts-dejavu-core
     edid-decode
+    umockdev libumockdev-dev gir1.2-umockdev-1.0 linux-libc-dev pkg-config
 )
 
 need_root() {

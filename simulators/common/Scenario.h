@@ -11,7 +11,8 @@
 #include <vector>
 
 // What the simulated vendor libraries present: adapters, GPUs, monitors and
-// the faults to inject. Both libraries read the same scenario, each its part.
+// the faults to inject. Both libraries read the same scenario, each its part;
+// the Linux test bed reads the kernel's part.
 struct Scenario {
     struct Adapter {
         int index = 0;
@@ -51,6 +52,52 @@ struct Scenario {
         std::vector<Gpu> gpus;
     };
 
+    // An I2C adapter as the Linux kernel shows it: /sys/bus/i2c's i2c-N and,
+    // with the i2c-dev module, /dev/i2c-N.
+    struct I2cAdapter {
+        explicit I2cAdapter(int adapterNumber)
+            : number(adapterNumber)
+            , devices(adapterNumber, "i2c-" + std::to_string(adapterNumber))
+        {
+        }
+
+        int number;
+        // The errno name I2C_RDWR answers with ("EINVAL", "EOPNOTSUPP"), as
+        // some versions of NVIDIA's driver do; empty when it works.
+        std::string rdwrRefusal;
+        // No /dev/i2c-N, as when the i2c-dev module is not loaded.
+        bool noNode = false;
+        // /dev/i2c-N opens only for root.
+        bool rootOnly = false;
+        // What answers on the bus: a monitor, or on a mainboard's SMBus a
+        // memory module's SPD EEPROM.
+        SimDisplay devices;
+    };
+
+    // A DRM connector, card<N>-<name> under /sys/class/drm.
+    struct Connector {
+        std::string name;
+        bool connected = true;
+        // The adapter its ddc link names.
+        std::optional<int> ddc;
+        // The adapter whose i2c-N folder sits inside the connector's, as
+        // i915 puts a DisplayPort AUX channel's.
+        std::optional<int> innerAdapter;
+    };
+
+    struct Card {
+        int number = 0;
+        // The kernel driver that the card's device/driver link names.
+        std::string driver;
+        std::vector<Connector> connectors;
+    };
+
+    struct Kernel {
+        std::vector<I2cAdapter> adapters;
+        std::vector<Card> cards;
+    };
+
     Adl adl;
     Nvapi nvapi;
+    Kernel kernel;
 };

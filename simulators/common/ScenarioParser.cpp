@@ -23,6 +23,12 @@ constexpr std::string_view nvapiEntryPoints[] = {
 
 constexpr std::size_t pathLength = 256;
 
+// What I2C_RDWR may answer with where a driver does not take it.
+constexpr std::string_view rdwrRefusals[] = {"EINVAL", "EOPNOTSUPP"};
+
+// The kernel numbers I2C adapters and DRM cards from 0.
+constexpr long long kernelNumberLimit = 0xFFFF;
+
 [[noreturn]] void fail(const std::string& message)
 {
     throw std::runtime_error(message);
@@ -134,15 +140,17 @@ Scenario ScenarioParser::parse(std::string_view text)
 
 void ScenarioParser::parseLine(const Words& words)
 {
-    if (words[0] == "adl" || words[0] == "nvapi") {
+    if (words[0] == "adl" || words[0] == "nvapi" || words[0] == "kernel") {
         expectCount(words, 0, 0);
-        section = words[0] == "adl" ? Section::adl : Section::nvapi;
+        section = words[0] == "adl" ? Section::adl : words[0] == "nvapi" ? Section::nvapi : Section::kernel;
         adapterOpen = false;
         displayOpen = false;
+        cardOpen = false;
         return;
     }
     const bool known = section == Section::adl ? parseAdlLine(words)
         : section == Section::nvapi            ? parseNvapiLine(words)
+        : section == Section::kernel           ? parseKernelLine(words)
                                                : false;
     if (!known) {
         fail("'" + words[0] + "' is not known here");
@@ -325,7 +333,95 @@ bool ScenarioParser::parseDisplayLine(const Words& words, SimDisplay& display)
         display.receiveLength = intIn(words[1], 0, 0x7FFFFFFF);
         return true;
     }
+    if (words[0] == "segment-pointer" && section == Section::kernel) {
+        expectCount(words, 0, 0);
+        if (!display.devices().empty()) {
+            fail("'segment-pointer' comes before the EEPROM lines");
+        }
+        display.segmentPointer = true;
+        return true;
+    }
     return false;
+}
+
+bool ScenarioParser::parseKernelLine(const Words& words)
+{
+    Scenario::Kernel& kernel = scenario.kernel;
+    if (displayOpen && parseDisplayLine(words, kernel.adapters.back().devices)) {
+        return true;
+    }
+    if (adapterOpen && parseI2cAdapterLine(words, kernel.adapters.back())) {
+        return true;
+    }
+    if (cardOpen && parseCardLine(words, kernel.cards.back())) {
+        return true;
+    }
+    if (words[0] == "adapter") {
+        expectCount(words, 1, 1);
+        const int number = intIn(words[1], 0, kernelNumberLimit);
+        if (std::ranges::any_of(kernel.adapters, [number](const auto& other) { return other.number == number; })) {
+            fail("adapter " + words[1] + " is there already");
+        }
+        kernel.adapters.emplace_back(number);
+        adapterOpen = true;
+        displayOpen = true;
+        cardOpen = false;
+        return true;
+    }
+    if (words[0] == "card") {
+        expectCount(words, 2, 2);
+        kernel.cards.push_back({intIn(words[1], 0, kernelNumberLimit), words[2], {}});
+        adapterOpen = false;
+        displayOpen = false;
+        cardOpen = true;
+        return true;
+    }
+    return false;
+}
+
+bool ScenarioParser::parseI2cAdapterLine(const Words& words, Scenario::I2cAdapter& adapter)
+{
+    if (words[0] == "rdwr-refused") {
+        expectCount(words, 1, 1);
+        if (std::ranges::find(rdwrRefusals, words[1]) == std::end(rdwrRefusals)) {
+            fail("'rdwr-refused' takes EINVAL or EOPNOTSUPP");
+        }
+        adapter.rdwrRefusal = words[1];
+        return true;
+    }
+    if (words[0] == "no-node") {
+        expectCount(words, 0, 0);
+        adapter.noNode = true;
+        return true;
+    }
+    if (words[0] == "root-only") {
+        expectCount(words, 0, 0);
+        adapter.rootOnly = true;
+        return true;
+    }
+    return false;
+}
+
+bool ScenarioParser::parseCardLine(const Words& words, Scenario::Card& card)
+{
+    if (words[0] == "connector") {
+        expectCount(words, 1, 2);
+        if (words.size() == 3 && words[2] != "disconnected") {
+            fail("'connector' takes a name and maybe 'disconnected'");
+        }
+        card.connectors.push_back({words[1], words.size() == 2, std::nullopt, std::nullopt});
+        return true;
+    }
+    if (words[0] != "ddc" && words[0] != "ddc-inside") {
+        return false;
+    }
+    expectCount(words, 1, 1);
+    if (card.connectors.empty()) {
+        fail("'" + words[0] + "' belongs to a connector");
+    }
+    Scenario::Connector& connector = card.connectors.back();
+    (words[0] == "ddc" ? connector.ddc : connector.innerAdapter) = intIn(words[1], 0, kernelNumberLimit);
+    return true;
 }
 
 void ScenarioParser::addAdapter(const Words& words)

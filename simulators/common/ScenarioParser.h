@@ -13,7 +13,7 @@ public:
     static Scenario parse(std::string_view text);
 
 private:
-    enum class Section { none, adl, nvapi };
+    enum class Section { none, adl, nvapi, kernel };
     using Words = std::vector<std::string>;
 
     void parseLine(const Words& words);
@@ -23,6 +23,9 @@ private:
     bool parseAdapterLine(const Words& words, Scenario::Adapter& adapter);
     bool parseGpuLine(const Words& words, Scenario::Gpu& gpu);
     bool parseDisplayLine(const Words& words, SimDisplay& display);
+    bool parseKernelLine(const Words& words);
+    bool parseI2cAdapterLine(const Words& words, Scenario::I2cAdapter& adapter);
+    bool parseCardLine(const Words& words, Scenario::Card& card);
     void addAdapter(const Words& words);
     void addDisplay(const Words& words);
     SimDisplay& currentDisplay();
@@ -32,4 +35,5 @@ private:
     // Set by adapter, gpu and display lines; later lines refine what they opened.
     bool adapterOpen = false;
     bool displayOpen = false;
+    bool cardOpen = false;
 };

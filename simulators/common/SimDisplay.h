@@ -36,24 +36,37 @@ public:
     std::minstd_rand faultDraws;
     // The receive length ADL reports for a read, in place of the true one.
     std::optional<int> receiveLength;
+    // E-DDC: a segment pointer at 0x60 chooses which 256 bytes of a longer
+    // EDID the device at 0xA0 gives, until the transaction ends.
+    bool segmentPointer = false;
 
     // Appends scenario bytes to what the device at this write address holds
-    // (creating the device); false when they would not fit.
+    // (creating the device); false when they would not fit. With a segment
+    // pointer, the EDID's bytes past 256 go on into the next segments.
     bool program(std::uint8_t address, std::span<const std::uint8_t> bytes);
 
     // I2C transactions with 8-bit addresses; false when nothing acknowledges.
     // A write sets the address pointer from its first byte and stores the rest.
     bool write(std::uint8_t address, std::span<const std::uint8_t> bytes);
     bool read(std::uint8_t address, std::span<std::uint8_t> out);
+    // A STOP on the bus: the segment pointer falls back to 0.
+    void endTransaction();
 
     std::map<std::uint8_t, Eeprom>& devices();
     const std::map<std::uint8_t, Eeprom>& devices() const;
 
 private:
+    // The device behind a write address, in the segment chosen for this
+    // transaction; null when nothing acknowledges there.
+    Eeprom* device(std::uint8_t address);
+    Eeprom& programmedDevice(std::uint8_t address, int segmentNumber);
     // Counts down a countdown of certain refusals, else draws a random one.
     bool refuses(int& countdown);
     bool refusesWrite();
 
     std::map<std::uint8_t, Eeprom> eeproms;
+    // The EDID's segments from 1 on; segment 0 is eeproms' device at 0xA0.
+    std::map<int, Eeprom> edidSegments;
     std::map<std::uint8_t, int> programmed;
+    int segment = 0;
 };

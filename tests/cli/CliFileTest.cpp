@@ -404,7 +404,11 @@ std::vector<UsageCase> usageCases()
         UsageCase{"UnknownRepair", {L"repair", edidFile, L"-o", L"out.bin", L"--only", L"header,names"}},
         UsageCase{"EmptyRepairList", {L"repair", edidFile, L"-o", L"out.bin", L"--only", L""}},
         UsageCase{"RepairWithoutOutput", {L"repair", edidFile}}};
-#ifndef _WIN32
+#if defined(__linux__)
+    cases.push_back({"WholeEdidWithDisplayId", {L"read", L"--all", L"--displayid"}});
+    cases.push_back({"WholeEdidAsText", {L"read", L"--all", L"-o", L"edid.txt"}});
+    cases.push_back({"WholeEdidForList", {L"list", L"--all"}});
+#elif !defined(_WIN32)
     cases.push_back({"DisplayCommandNatively", {L"list"}});
 #endif
     return cases;

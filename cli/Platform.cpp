@@ -1,0 +1,27 @@
+#include "cli/Platform.h"
+
+#ifdef _WIN32
+#include "cli/VendorDisplays.h"
+#include "winsupport/BackupFolder.h"
+#else
+#include "cli/LinuxDisplays.h"
+#include "display/linux/LinuxBackupFolder.h"
+#endif
+
+std::unique_ptr<Displays> Platform::displays()
+{
+#ifdef _WIN32
+    return std::make_unique<VendorDisplays>();
+#else
+    return std::make_unique<LinuxDisplays>();
+#endif
+}
+
+bool Platform::backupFolder(std::wstring& folder)
+{
+#ifdef _WIN32
+    return BackupFolder::locate(folder);
+#else
+    return LinuxBackupFolder::locate(folder);
+#endif
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/Displays.h"
+
+#include <memory>
+#include <string>
+
+// What the display commands take from the system they run on, chosen here
+// and nowhere else.
+class Platform {
+public:
+    // This system's displays, not looked for yet.
+    static std::unique_ptr<Displays> displays();
+    // The folder that backups go to (it may not exist yet); false when the
+    // system cannot name it.
+    static bool backupFolder(std::wstring& folder);
+};

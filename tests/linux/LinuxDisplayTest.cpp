@@ -1,0 +1,478 @@
+// oskal-cli's display commands on Linux, as a second process on a kernel
+// that umockdev simulates: what it prints, its exit codes, what the
+// simulated EEPROMs hold afterwards, and every transfer on every bus.
+
+#include "KernelFixture.h"
+
+#include "simulator_support/ScenarioText.h"
+#include "support/CaseName.h"
+#include "support/TestBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Lines = std::vector<std::string>;
+
+const Bytes original = TestBlocks::edid("OLD", 0x1234, "Original", 1);
+// The same product with other contents, as an edited EDID is.
+const Bytes desired = TestBlocks::edid("OLD", 0x1234, "Written", 1);
+
+// The core's EDID read: the offset, then 256 bytes.
+const std::string offsetZero = "I2C_RDWR 0x50 w 1: 00 -> ok";
+const std::string readAll = "I2C_RDWR 0x50 r 256 -> ok";
+const Lines edidRead = {offsetZero, readAll};
+// The same read where the driver takes no I2C_RDWR.
+const Lines plainEdidRead = {"I2C_SLAVE 0x50", "write 0x50 w 1: 00 -> ok", "I2C_SLAVE 0x50", "read 0x50 r 256 -> ok"};
+
+Lines joined(std::initializer_list<Lines> parts)
+{
+    Lines lines;
+    for (const Lines& part : parts) {
+        lines.insert(lines.end(), part.begin(), part.end());
+    }
+    return lines;
+}
+
+std::string adapter(int number, const Bytes& edid, const std::string& more = {})
+{
+    return "adapter " + std::to_string(number) + "\n" + more + eepromLines(0xA0, edid);
+}
+
+std::string connector(const std::string& name, int ddc)
+{
+    return "connector " + name + "\nddc " + std::to_string(ddc) + "\n";
+}
+
+// One monitor on card0's HDMI-A-1, through adapter 5.
+constexpr int monitorBus = 5;
+
+std::string oneMonitor(const Bytes& edid = original, const std::string& more = {})
+{
+    return adapter(monitorBus, edid, more) + "card 0 amdgpu\n" + connector("HDMI-A-1", monitorBus);
+}
+
+// The data view's lines for bytes.
+std::string dumpLines(const Bytes& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0xF];
+        text += (i % 16 == 15 || i + 1 == bytes.size()) ? '\n' : ' ';
+    }
+    return text;
+}
+
+std::string hexText(const Bytes& bytes)
+{
+    return dumpLines(bytes).substr(0, bytes.size() * 3 - 1);
+}
+
+std::filesystem::path backupPath(const CliInBed& write)
+{
+    const std::string prefix = "The display's previous data are saved in ";
+    const std::size_t start = write.out.find(prefix);
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = write.out.find(".\n", start);
+    return write.out.substr(start + prefix.size(), end - start - prefix.size());
+}
+
+// Transfers that carried data to a monitor's EEPROM: a message to 0x50 or
+// 0x52 with more than the offset.
+std::ptrdiff_t dataWrites(const Lines& lines)
+{
+    const auto carriesData = [](const std::string& line) {
+        for (const std::string device : {"0x50 w ", "0x52 w "}) {
+            for (std::size_t at = line.find(device); at != std::string::npos; at = line.find(device, at + 1)) {
+                if (std::stoi(line.substr(at + device.size())) > 1) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    return std::ranges::count_if(lines, carriesData);
+}
+
+class LinuxDisplayTest : public KernelFixture {};
+
+TEST_F(LinuxDisplayTest, ListsConnectedConnectorsByCardNumberThenName)
+{
+    useKernel(adapter(5, TestBlocks::edid("OSK", 0x0100, "ZETA")) + adapter(6, TestBlocks::edid("OSK", 0x0100, "GONE"))
+              + adapter(7, TestBlocks::edid("OSK", 0x0100, "ALPHA"))
+              + adapter(8, TestBlocks::edid("OSK", 0x0100, "BETA")) + "card 10 i915\n" + connector("eDP-1", 8)
+              + "connector DP-1\nddc-inside 7\n" + "card 2 amdgpu\n" + connector("HDMI-A-1", 5)
+              + "connector DP-1 disconnected\nddc 6\nconnector DP-2\n");
+    const CliInBed list = run({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out,
+              "1\tcard2-DP-2\tamdgpu\t-\tno DDC channel\n"
+              "2\tcard2-HDMI-A-1\tamdgpu\tOSK0100\tZETA\n"
+              "3\tcard10-DP-1\ti915\tOSK0100\tALPHA\n"
+              "4\tcard10-eDP-1\ti915\tOSK0100\tBETA\n");
+    for (const int bus : {5, 7, 8}) {
+        EXPECT_EQ(log(bus), joined({{"open"}, edidRead})) << "i2c-" << bus;
+    }
+    EXPECT_EQ(log(6), Lines{}) << "the disconnected connector's bus";
+}
+
+TEST_F(LinuxDisplayTest, ConnectorWithoutDdcChannelIsRefusedWithTheReason)
+{
+    useKernel(oneMonitor() + "connector DP-3\n");
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"read", "--display", "card0-DP-3"},
+          std::vector<std::string>{"write", "--display", "1", file("new.bin", desired).string()}}) {
+        const CliInBed refused = run(words);
+        EXPECT_EQ(refused.exitCode, 1) << words.front();
+        EXPECT_EQ(refused.err,
+                  "card0-DP-3 has no DDC channel: its driver gives the connector no I2C adapter, as for a "
+                  "DisplayPort MST stream, so its monitor can be neither read nor written.\n");
+    }
+    EXPECT_EQ(log(monitorBus), joined({{"open"}, edidRead, {"open"}, edidRead}));
+}
+
+TEST_F(LinuxDisplayTest, ReadGivesTheEepromToAFileOrAsTheDataView)
+{
+    const Bytes displayId = TestBlocks::displayId("DID", 0x0042, "SECTION");
+    useKernel(oneMonitor(original, eepromLines(0xA4, displayId)));
+    const CliInBed dump = run({"read"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, dumpLines(original));
+
+    const std::size_t before = log(monitorBus).size();
+    const auto dat = scratch.path / "displayid.dat";
+    const CliInBed read = run({"read", "--display", "card0-HDMI-A-1", "--displayid", "-o", dat.string()});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    DisplayData loaded;
+    ASSERT_TRUE(loaded.loadFile(dat.wstring()));
+    EXPECT_EQ(loaded.bytes, displayId);
+    EXPECT_EQ(log(monitorBus, before),
+              joined({{"open"}, edidRead, {"I2C_RDWR 0x52 w 1: 00 -> ok", "I2C_RDWR 0x52 r 256 -> ok"}}));
+
+    const CliInBed byId = run({"read", "--display", "old1234"});
+    EXPECT_EQ(byId.out, dumpLines(original)) << byId.err;
+}
+
+TEST_F(LinuxDisplayTest, ChoosesByNumberConnectorOrProductIdAndRefusesAmbiguity)
+{
+    const Bytes other = TestBlocks::edid("OTH", 0x0001, "Other");
+    useKernel(adapter(5, original) + adapter(6, original) + adapter(7, other) + "card 0 amdgpu\n" + connector("DP-1", 5)
+              + connector("DP-2", 6) + connector("HDMI-A-1", 7));
+    EXPECT_EQ(run({"read", "--display", "oth0001"}).out, dumpLines(other));
+    EXPECT_EQ(run({"read", "--display", "3"}).out, dumpLines(other));
+    EXPECT_EQ(run({"read", "--display", "card0-DP-2"}).out, dumpLines(original));
+
+    const CliInBed ambiguous = run({"read", "--display", "OLD1234"});
+    EXPECT_EQ(ambiguous.exitCode, 1);
+    EXPECT_EQ(ambiguous.err,
+              "More than one display has the product ID OLD1234; choose one with --display:\n"
+              "1\tcard0-DP-1\tamdgpu\tOLD1234\tOriginal\n"
+              "2\tcard0-DP-2\tamdgpu\tOLD1234\tOriginal\n");
+    const CliInBed unnamed = run({"read"});
+    EXPECT_EQ(unnamed.exitCode, 1);
+    EXPECT_TRUE(unnamed.err.starts_with("More than one display is connected; choose one with --display:\n"))
+        << unnamed.err;
+
+    const CliInBed outOfRange = run({"write", "--display", "4", file("new.bin", desired).string()});
+    EXPECT_EQ(outOfRange.exitCode, 1);
+    EXPECT_EQ(outOfRange.err, "There is no display 4; displays are numbered 1 to 3.\n");
+    for (const int bus : {5, 6, 7}) {
+        EXPECT_EQ(dataWrites(log(bus)), 0) << "i2c-" << bus;
+    }
+}
+
+TEST_F(LinuxDisplayTest, DataAlreadyThereSendsNothing)
+{
+    useKernel(oneMonitor());
+    const CliInBed write = run({"write", file("base.bin", Bytes(original.begin(), original.begin() + 128)).string()});
+    EXPECT_EQ(write.exitCode, 0);
+    EXPECT_EQ(write.out, "Data already matches display.\n");
+    EXPECT_EQ(dataWrites(log(monitorBus)), 0);
+}
+
+TEST_F(LinuxDisplayTest, DoubtfulDataNeedForce)
+{
+    useKernel(oneMonitor());
+    Bytes bad = desired;
+    bad[127] ^= 0x01;
+    const auto path = file("bad.bin", bad);
+    const CliInBed refused = run({"write", path.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "EDID checksum is invalid.\nNothing was written; give --force to write the data anyway.\n");
+    EXPECT_EQ(dataWrites(log(monitorBus)), 0);
+
+    const CliInBed forced = run({"write", "--force", path.string()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(eeprom(monitorBus), bad);
+}
+
+TEST_F(LinuxDisplayTest, DryRunShowsThePagesAndSendsNothing)
+{
+    useKernel(oneMonitor());
+    DisplayData changed(original);
+    changed.bytes[200] ^= 0xFF;
+    changed.bytes[250] ^= 0xFF;
+    changed.fixEdidChecksums();
+    const CliInBed dryRun = run({"write", "--dry-run", file("changed.bin", changed.bytes).string()});
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.out,
+              "Would send 2 page(s) to device A0, highest offset first:\n"
+              "  offset F8: "
+                  + hexText(Bytes(changed.bytes.begin() + 248, changed.bytes.end()))
+                  + "\n  offset C8: " + hexText(Bytes(changed.bytes.begin() + 200, changed.bytes.begin() + 208))
+                  + "\nBytes that a page does not store would follow one by one. Nothing was sent.\n");
+    EXPECT_EQ(log(monitorBus), joined({{"open"}, edidRead, edidRead}));
+    EXPECT_EQ(eeprom(monitorBus), original);
+}
+
+// A monitor that does not answer stays listed: its connector says it is
+// there, and its EEPROM may be the one to repair.
+TEST_F(LinuxDisplayTest, MonitorThatDoesNotAnswerIsListedWithoutIdentity)
+{
+    useKernel(oneMonitor(original, "fail-reads 1\n"));
+    const CliInBed list = run({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "1\tcard0-HDMI-A-1\tamdgpu\t-\tUnknown Display\n");
+    EXPECT_EQ(log(monitorBus), Lines({"open", offsetZero, "I2C_RDWR 0x50 r 256 -> ENXIO"}));
+
+    const CliInBed read = run({"read"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out, dumpLines(original));
+}
+
+TEST_F(LinuxDisplayTest, OneByteChangeCostsOnePagePacketAndOneReadBack)
+{
+    useKernel(oneMonitor());
+    DisplayData changed(original);
+    changed.bytes[250] ^= 0x01;
+    changed.fixEdidChecksums();
+    const CliInBed write = run({"write", file("changed.bin", changed.bytes).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(eeprom(monitorBus), changed.bytes);
+    const Bytes page(changed.bytes.begin() + 248, changed.bytes.end());
+    EXPECT_EQ(log(monitorBus),
+              joined({{"open"}, edidRead, edidRead, {"I2C_RDWR 0x50 w 9: F8 " + hexText(page) + " -> ok"}, edidRead}));
+}
+
+struct BackupCase {
+    std::string name;
+    std::map<std::string, std::optional<std::string>> environment;
+    std::string folder;
+};
+
+class LinuxBackupTest : public KernelFixture, public testing::WithParamInterface<BackupCase> {};
+
+TEST_P(LinuxBackupTest, WritesVerifiesAndTheBackupPutsTheOldDataBack)
+{
+    useKernel(oneMonitor());
+    for (const auto& [name, value] : GetParam().environment) {
+        environment[name] = value;
+    }
+    const CliInBed write = run({"write", file("new.txt", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_TRUE(write.out.ends_with("\nData written successfully.\n")) << write.out;
+    EXPECT_EQ(eeprom(monitorBus), desired);
+
+    const auto backup = backupPath(write);
+    EXPECT_EQ(backup.parent_path(), scratch.path / GetParam().folder) << write.out;
+    EXPECT_TRUE(backup.filename().string().ends_with("-EDID-OLD1234.bin")) << backup;
+    EXPECT_EQ(DataTestSupport::readBytes(backup), original);
+
+    const CliInBed restore = run({"write", backup.string()});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(eeprom(monitorBus), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(StateFolders, LinuxBackupTest,
+                         testing::Values(BackupCase{"XdgStateHome", {}, "state/oskal/backups"},
+                                         BackupCase{"DefaultUnderHome",
+                                                    {{"XDG_STATE_HOME", std::nullopt}},
+                                                    "home/.local/state/oskal/backups"},
+                                         BackupCase{"RelativeXdgStateHomeIgnored",
+                                                    {{"XDG_STATE_HOME", "relative/state"}},
+                                                    "home/.local/state/oskal/backups"}),
+                         CaseName());
+
+struct FailureCase {
+    std::string name;
+    std::string monitor;
+    std::string message;
+    bool backupLine;
+};
+
+class LinuxWriteFailureTest : public KernelFixture, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LinuxWriteFailureTest, ExitsWithThreeAndNamesTheBackup)
+{
+    useKernel(oneMonitor(original, GetParam().monitor));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 3);
+    const auto backup = backupPath(write);
+    ASSERT_FALSE(backup.empty()) << write.out;
+    EXPECT_EQ(DataTestSupport::readBytes(backup), original);
+    std::string expected = GetParam().message + "\n";
+    if (GetParam().backupLine) {
+        expected += "The display's previous data are saved in " + backup.string() + ".\n";
+    }
+    EXPECT_EQ(write.err, expected);
+    EXPECT_EQ(eeprom(monitorBus), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, LinuxWriteFailureTest,
+    testing::Values(FailureCase{"WriteProtected", "write-protect\n", "Display is write-protected.", false},
+                    FailureCase{"PacketRefused", "fail-writes 10\n", "Failed to write data.", true}),
+    CaseName());
+
+// The monitor takes the first page and then refuses every attempt at the
+// next: it holds neither block, and only the backup gets its own back.
+TEST_F(LinuxDisplayTest, WriteBrokenOffPartWayIsUndoneWithTheBackup)
+{
+    useKernel(oneMonitor(original, "fail-writes 10 after 1\n"));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 3);
+    const auto backup = backupPath(write);
+    ASSERT_FALSE(backup.empty()) << write.out;
+    EXPECT_EQ(write.err, "Failed to write data.\nThe display's previous data are saved in " + backup.string() + ".\n");
+    const Bytes halfWritten = eeprom(monitorBus);
+    EXPECT_NE(halfWritten, original);
+    EXPECT_NE(halfWritten, desired);
+
+    const CliInBed restore = run({"write", backup.string()});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(eeprom(monitorBus), original);
+}
+
+// A refused transfer is the device's answer: the core tries the packet
+// again, and the write goes through.
+TEST_F(LinuxDisplayTest, RefusedPacketsAreSentAgain)
+{
+    useKernel(oneMonitor(original, "fail-writes 3\n"));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(eeprom(monitorBus), desired);
+    const Lines lines = log(monitorBus);
+    const auto refused =
+        std::ranges::find_if(lines, [](const std::string& line) { return line.ends_with(" -> ENXIO"); });
+    ASSERT_GE(std::distance(refused, lines.end()), 4) << "no packet was refused three times";
+    const std::string packet = refused->substr(0, refused->size() - std::string(" -> ENXIO").size());
+    EXPECT_TRUE(packet.starts_with("I2C_RDWR 0x50 w 9: ")) << packet;
+    EXPECT_EQ(Lines(refused, refused + 4),
+              Lines({packet + " -> ENXIO", packet + " -> ENXIO", packet + " -> ENXIO", packet + " -> ok"}));
+}
+
+// Faults drawn at random from a fixed seed: reads and page packets refused
+// now and then, which the core's retries and the verification get past.
+TEST_F(LinuxDisplayTest, RandomFaultsAreRetriedAndTheDataVerified)
+{
+    useKernel(oneMonitor(original, "random-faults 20 81\n"));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err << testing::PrintToString(log(monitorBus));
+    EXPECT_EQ(eeprom(monitorBus), desired);
+    EXPECT_GT(std::ranges::count_if(log(monitorBus), [](const std::string& line) { return line.ends_with("ENXIO"); }),
+              0);
+}
+
+struct FallbackCase {
+    std::string name;
+    std::string refusal;
+};
+
+class LinuxFallbackTest : public KernelFixture, public testing::WithParamInterface<FallbackCase> {};
+
+// Some versions of NVIDIA's driver take no I2C_RDWR: the same transfers go
+// through I2C_SLAVE and plain write() and read() on the device.
+TEST_P(LinuxFallbackTest, SameTransfersGoThroughPlainReadAndWrite)
+{
+    useKernel(adapter(monitorBus, original, "rdwr-refused " + GetParam().refusal + "\n") + "card 0 nvidia\n"
+              + connector("DP-1", monitorBus));
+    const CliInBed list = run({"list", "--verbose"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "1\tcard0-DP-1\tnvidia\tOLD1234\tOriginal\n");
+    EXPECT_EQ(list.err,
+              "card0-DP-1: the driver of /dev/i2c-5 refuses I2C_RDWR; each transfer goes through I2C_SLAVE "
+              "and a plain write() or read().\n");
+    EXPECT_EQ(log(monitorBus), joined({{"open", "I2C_RDWR 0x50 w 1: 00 -> " + GetParam().refusal}, plainEdidRead}));
+
+    const CliInBed quiet = run({"read"});
+    EXPECT_EQ(quiet.err, "") << "without --verbose";
+    EXPECT_EQ(quiet.out, dumpLines(original));
+
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(eeprom(monitorBus), desired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, LinuxFallbackTest,
+                         testing::Values(FallbackCase{"Einval", "EINVAL"}, FallbackCase{"Eopnotsupp", "EOPNOTSUPP"}),
+                         CaseName());
+
+struct WholeEdidCase {
+    std::string name;
+    // The monitor's lines before its EEPROM's.
+    std::string monitor;
+    int extensions;
+    // What the EEPROM holds of the EDID: all of it with a segment pointer.
+    std::size_t held;
+    // The transfers of read --all -o, after the bus is opened.
+    Lines transfers;
+    std::string message;
+};
+
+class LinuxWholeEdidTest : public KernelFixture, public testing::WithParamInterface<WholeEdidCase> {};
+
+TEST_P(LinuxWholeEdidTest, ReadsSegmentBySegment)
+{
+    const Bytes edid = TestBlocks::edid("HDM", 0x2101, "Sink", GetParam().extensions);
+    const Bytes held(edid.begin(), edid.begin() + static_cast<std::ptrdiff_t>(GetParam().held));
+    useKernel(adapter(monitorBus, held, GetParam().monitor) + "card 0 amdgpu\n" + connector("HDMI-A-1", monitorBus));
+    const std::size_t expected = GetParam().message.empty() ? edid.size() : 256;
+    const Bytes got(edid.begin(), edid.begin() + static_cast<std::ptrdiff_t>(expected));
+
+    const CliInBed dump = run({"read", "--all"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(dump.out, dumpLines(got));
+    EXPECT_EQ(dump.err, GetParam().message);
+
+    const std::size_t before = log(monitorBus).size();
+    const auto path = scratch.path / "whole.bin";
+    const CliInBed read = run({"read", "--all", "-o", path.string()});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(DataTestSupport::readBytes(path), got);
+    EXPECT_EQ(log(monitorBus, before), joined({{"open"}, GetParam().transfers}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sinks, LinuxWholeEdidTest,
+    testing::Values(
+        WholeEdidCase{
+            "Edid384", "segment-pointer\n", 2, 384,
+            joined({edidRead,
+                    edidRead,
+                    {"I2C_RDWR 0x30 w 1: 01 + 0x50 w 1: 00 + 0x50 r 128 -> ok", "I2C_RDWR 0x30 w 1: 00 -> ok"}}),
+            ""},
+        WholeEdidCase{
+            "Edid512", "segment-pointer\n", 3, 512,
+            joined({edidRead,
+                    edidRead,
+                    {"I2C_RDWR 0x30 w 1: 01 + 0x50 w 1: 00 + 0x50 r 256 -> ok", "I2C_RDWR 0x30 w 1: 00 -> ok"}}),
+            ""},
+        WholeEdidCase{"SinkRefusesTheSegmentPointer", "", 3, 256,
+                      joined({edidRead, edidRead, {"I2C_RDWR 0x30 w 1: 01 + 0x50 w 1: 00 + 0x50 r 256 -> ENXIO"}}),
+                      "The display refuses the E-DDC segment pointer: only the first 256 bytes were read.\n"},
+        WholeEdidCase{"DriverWithoutCombinedTransfers", "rdwr-refused EINVAL\nsegment-pointer\n", 2, 384,
+                      joined({{"I2C_RDWR 0x50 w 1: 00 -> EINVAL"}, plainEdidRead, plainEdidRead}),
+                      "The driver takes no combined I2C transfers, which the E-DDC segment pointer needs: only the "
+                      "first 256 bytes were read.\n"}),
+    CaseName());
+
+} // namespace
