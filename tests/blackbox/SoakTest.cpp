@@ -7,8 +7,8 @@
 
 #include "CommandTest.h"
 #include "TopLevelWindows.h"
-#include "UserBackups.h"
 #include "simulator_support/ScenarioText.h"
+#include "simulator_support/UserBackups.h"
 #include "simulators/common/ScenarioParser.h"
 #include "simulators/common/StateFile.h"
 #include "support/TestBlocks.h"

@@ -1,5 +1,4 @@
 #include "WriteCommandTest.h"
-#include "UserBackups.h"
 #include "support/TestFiles.h"
 
 #include "simulator_support/ScenarioText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CommandTest.h"
-#include "UserBackups.h"
+#include "simulator_support/UserBackups.h"
 
 #include <cstdint>
 #include <filesystem>

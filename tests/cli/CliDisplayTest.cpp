@@ -6,9 +6,9 @@
 
 #include "core/DataTestSupport.h"
 #include "simulator_support/AppDllOverrides.h"
-#include "simulator_support/EnvironmentOverride.h"
 #include "simulator_support/ScenarioText.h"
 #include "simulator_support/SimulatorFixture.h"
+#include "simulator_support/UserBackups.h"
 #include "support/DataViewText.h"
 #include "support/TestBlocks.h"
 
@@ -307,8 +307,9 @@ TEST_F(CliDisplayTest, AnotherProductsFileIsRefusedUnlessForced)
     const CliProcess dryRun = CliProcess::run({L"write", L"--dry-run", path.wstring()});
     EXPECT_EQ(dryRun.exitCode, 1) << "a dry run is refused alike";
     EXPECT_EQ(dataWrites(), 0);
-    EXPECT_EQ(simulatorLog("adl: ADL_Display_DDCBlockAccess_Get").size(), 1u)
-        << "only the listing's EDID read of each run: the refusal comes before the monitor is read again";
+    EXPECT_EQ(simulatorLog("adl: ADL_Display_DDCBlockAccess_Get").size(), 4u)
+        << "only the listing's EDID read (offset write and read) of each of the two runs: the refusal comes before "
+           "the monitor is read again";
 
     const CliProcess forced = CliProcess::run({L"write", L"--force", path.wstring()});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
@@ -328,17 +329,42 @@ TEST_F(CliDisplayTest, AFileLongerThanABlockIsWrittenUpToItsLimitAndSaysSo)
     EXPECT_EQ(eeprom(), Bytes(longer.begin(), longer.begin() + 256));
 }
 
+// A file where the user's backup folder should be, for as long as it lives;
+// a folder that was there is put aside and brought back.
+class BlockedBackupFolder {
+public:
+    BlockedBackupFolder()
+    {
+        if (std::filesystem::exists(folder)) {
+            std::filesystem::rename(folder, aside);
+        }
+        std::filesystem::create_directories(folder.parent_path());
+        DataTestSupport::writeBytes(folder, {0});
+    }
+    BlockedBackupFolder(const BlockedBackupFolder&) = delete;
+    BlockedBackupFolder& operator=(const BlockedBackupFolder&) = delete;
+    ~BlockedBackupFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(folder, ignored);
+        if (std::filesystem::exists(aside)) {
+            std::filesystem::rename(aside, folder, ignored);
+        }
+    }
+
+private:
+    const std::filesystem::path folder = userBackupFolder();
+    const std::filesystem::path aside = folder.string() + "-aside";
+};
+
 // With nowhere to keep the monitor's block, nothing may go out: a write that
 // broke off would leave no way back.
 TEST_F(CliDisplayTest, NothingIsSentWhenTheBackupCannotBeSaved)
 {
     useScenario(oneMonitor());
-    const auto blocker = folder / "profile-is-a-file";
-    DataTestSupport::writeBytes(blocker, {0});
     const auto path = file("new.bin", desired);
     {
-        // The user's local application data folder lies in the profile.
-        const EnvironmentOverride profile(L"USERPROFILE", blocker.wstring().c_str());
+        const BlockedBackupFolder blocked;
         const CliProcess write = CliProcess::run({L"write", path.wstring()});
         EXPECT_EQ(write.exitCode, 1);
         EXPECT_EQ(write.out, "");

@@ -15,7 +15,7 @@ const std::vector<std::uint8_t> spdBytes = {0x23, 0x11, 0x0C, 0x02, 0x85, 0x21, 
 
 void KernelFixture::SetUp()
 {
-    environment = {{"XDG_STATE_HOME", (scratch.path / "state").string()}, {"HOME", (scratch.path / "home").string()}};
+    environment = {{"XDG_STATE_HOME", (scratch / "state").string()}, {"HOME", (scratch / "home").string()}};
 }
 
 void KernelFixture::TearDown()
@@ -40,7 +40,7 @@ void KernelFixture::useKernel(const std::string& lines)
 
 CliInBed KernelFixture::run(const std::vector<std::string>& words) const
 {
-    return CliInBed::run(*bed, words, scratch.path, environment);
+    return CliInBed::run(*bed, words, scratch.path(), environment);
 }
 
 std::vector<std::string> KernelFixture::log(int adapter, std::size_t from) const
@@ -58,12 +58,12 @@ std::vector<std::uint8_t> KernelFixture::eeprom(int adapter, std::uint8_t addres
 
 std::filesystem::path KernelFixture::file(const std::string& name, const std::vector<std::uint8_t>& bytes) const
 {
-    const auto path = scratch.path / name;
+    const auto path = scratch / name;
     DataTestSupport::writeBytes(path, bytes);
     return path;
 }
 
 std::filesystem::path KernelFixture::backupFolder() const
 {
-    return scratch.path / "state" / "oskal" / "backups";
+    return scratch / "state" / "oskal" / "backups";
 }

@@ -149,7 +149,7 @@ TEST_F(LinuxDisplayTest, ReadGivesTheEepromToAFileOrAsTheDataView)
     EXPECT_EQ(dump.out, dumpLines(original));
 
     const std::size_t before = log(monitorBus).size();
-    const auto dat = scratch.path / "displayid.dat";
+    const auto dat = scratch / "displayid.dat";
     const CliInBed read = run({"read", "--display", "card0-HDMI-A-1", "--displayid", "-o", dat.string()});
     EXPECT_EQ(read.exitCode, 0) << read.err;
     DisplayData loaded;
@@ -283,7 +283,7 @@ TEST_P(LinuxBackupTest, WritesVerifiesAndTheBackupPutsTheOldDataBack)
     EXPECT_EQ(eeprom(monitorBus), desired);
 
     const auto backup = backupPath(write);
-    EXPECT_EQ(backup.parent_path(), scratch.path / GetParam().folder) << write.out;
+    EXPECT_EQ(backup.parent_path(), scratch / GetParam().folder) << write.out;
     EXPECT_TRUE(backup.filename().string().ends_with("-EDID-OLD1234.bin")) << backup;
     EXPECT_EQ(DataTestSupport::readBytes(backup), original);
 
@@ -444,7 +444,7 @@ TEST_P(LinuxWholeEdidTest, ReadsSegmentBySegment)
     EXPECT_EQ(dump.err, GetParam().message);
 
     const std::size_t before = log(monitorBus).size();
-    const auto path = scratch.path / "whole.bin";
+    const auto path = scratch / "whole.bin";
     const CliInBed read = run({"read", "--all", "-o", path.string()});
     EXPECT_EQ(read.exitCode, 0) << read.err;
     EXPECT_EQ(DataTestSupport::readBytes(path), got);

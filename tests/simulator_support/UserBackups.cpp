@@ -1,4 +1,4 @@
-#include "UserBackups.h"
+#include "simulator_support/UserBackups.h"
 
 #include <windows.h>
 
