@@ -23,6 +23,8 @@ public:
     bool force = false;
     bool dryRun = false;
     bool help = false;
+    // --version, given instead of a command.
+    bool version = false;
 
     // False, with what is wrong in problem, when the words are not a command
     // this build knows with options it takes.
