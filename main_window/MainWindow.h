@@ -151,7 +151,7 @@ private:
     // boxes with the caption.
     WriteProcedure::Result writeSelectedDisplay(const BlockTarget& target, const wchar_t* caption);
     // The outcome's box; none when the user declined.
-    void reportWrite(const WriteProcedure::Result& result, const wchar_t* caption);
+    void reportWrite(const WriteProcedure::Result& write, const wchar_t* caption);
     // Puts the selected display, with the EDID it now holds, back into the
     // list, and the names of the new data into the selector.
     void updateSelectedEntry();

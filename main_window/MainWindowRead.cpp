@@ -34,17 +34,17 @@ void MainWindow::onReadDisplayId()
 void MainWindow::readSelectedDisplay(const BlockTarget& target, const std::wstring& caption)
 {
     // A failed read raises before anything changes.
-    const ReadProcedure::Result result = ReadProcedure::run(*selectedDisplay, target, data);
+    const ReadProcedure::Result outcome = ReadProcedure::run(*selectedDisplay, target, data);
     showData();
     saveFileButton.enable();
     writeEdidButton.enable();
     writeDisplayIdButton.enable();
-    if (!result.sizeWarning.empty()) {
-        showMessage(result.sizeWarning, caption, MB_ICONWARNING);
+    if (!outcome.sizeWarning.empty()) {
+        showMessage(outcome.sizeWarning, caption, MB_ICONWARNING);
     }
-    if (result.repairs) {
-        offerRepairs(*result.repairs, caption);
+    if (outcome.repairs) {
+        offerRepairs(*outcome.repairs, caption);
     } else {
-        showMessage(result.rejection, caption, MB_ICONWARNING);
+        showMessage(outcome.rejection, caption, MB_ICONWARNING);
     }
 }

@@ -49,12 +49,12 @@ private:
 void MainWindow::onWriteEdid()
 {
     runCommand(writeEdidCaption, [this] {
-        const WriteProcedure::Result result = writeSelectedDisplay(BlockTarget::edid, writeEdidCaption);
+        const WriteProcedure::Result written = writeSelectedDisplay(BlockTarget::edid, writeEdidCaption);
         // The EDID carries the name that the selector shows.
-        if (result.outcome == WriteProcedure::Outcome::written) {
+        if (written.outcome == WriteProcedure::Outcome::written) {
             updateSelectedEntry();
         }
-        reportWrite(result, writeEdidCaption);
+        reportWrite(written, writeEdidCaption);
     });
 }
 
@@ -71,20 +71,20 @@ WriteProcedure::Result MainWindow::writeSelectedDisplay(const BlockTarget& targe
     return WriteProcedure::run(*selectedDisplay, target, *data, backupFolder, dialogue);
 }
 
-void MainWindow::reportWrite(const WriteProcedure::Result& result, const wchar_t* caption)
+void MainWindow::reportWrite(const WriteProcedure::Result& write, const wchar_t* caption)
 {
     using Outcome = WriteProcedure::Outcome;
-    switch (result.outcome) {
+    switch (write.outcome) {
     case Outcome::declined:
         return;
     case Outcome::written:
     case Outcome::alreadyMatches:
-        showMessage(WriteProcedure::report(result), caption, MB_OK);
+        showMessage(WriteProcedure::report(write), caption, MB_OK);
         return;
     case Outcome::noBackup:
     case Outcome::failedUnchanged:
     case Outcome::failedPossiblyChanged:
-        showMessage(WriteProcedure::report(result), caption, MB_ICONERROR);
+        showMessage(WriteProcedure::report(write), caption, MB_ICONERROR);
         return;
     }
 }
