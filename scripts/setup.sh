@@ -11,6 +11,7 @@ packages=(
     xvfb xauth imagemagick python3 file
     fonts-dejavu-core
     edid-decode
+    lintian dpkg-dev
 )
 
 need_root() {
