@@ -51,6 +51,10 @@ ExitCode CliProgram::run(const std::vector<std::wstring>& words, Output& output)
         output.line(CommandLine::usage());
         return ExitCode::success;
     }
+    if (line.version) {
+        output.line(L"oskal-cli " OSKAL_VERSION);
+        return ExitCode::success;
+    }
     try {
         for (const CommandEntry& command : commands) {
             if (command.name == line.command) {

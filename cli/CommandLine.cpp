@@ -215,6 +215,15 @@ bool CommandLine::parse(const std::vector<std::wstring>& words, CommandLine& out
         out = line;
         return true;
     }
+    if (line.command == L"--version") {
+        if (words.size() > 1) {
+            problem = L"The option --version takes nothing after it.";
+            return false;
+        }
+        line.version = true;
+        out = line;
+        return true;
+    }
     const CommandRule* rule = findRule(line.command);
     if (rule && rule->displayCommand && !displayCommands) {
         problem = L"The command " + line.command + L" exists only in the Windows builds.";
@@ -261,6 +270,7 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli list\n"
            L"  oskal-cli read [--display N|PRODUCTID] [--displayid] [-o FILE [--format bin|dat|txt]]\n"
            L"  oskal-cli write [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] FILE\n"
+           L"  oskal-cli --version\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.\n"
            L"list, read and write exist only in the Windows builds.";
 #endif

@@ -27,6 +27,8 @@ public:
     bool all = false;
     bool verbose = false;
     bool help = false;
+    // --version, given instead of a command.
+    bool version = false;
 
     // False, with what is wrong in problem, when the words are not a command
     // this build knows with options it takes.

@@ -9,9 +9,13 @@ function(oskal_split_debug_info target)
     if(NOT WIN32 OR NOT CMAKE_OBJCOPY)
         return()
     endif()
+    # objcopy writes the current time into the PE header it writes out, unless
+    # SOURCE_DATE_EPOCH names one: 0, as the linker leaves it
+    # (--no-insert-timestamp), so that a build gives the same bytes each time.
+    set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
-        COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+        COMMAND ${objcopy} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+        COMMAND ${objcopy} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
             $<TARGET_FILE:${target}>
         VERBATIM)
 endfunction()

@@ -5,8 +5,11 @@
 #include "ui/Font.h"
 #include "ui/ScreenDC.h"
 
+#include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,6 +38,31 @@ int textWidth(const UI::Font& font, const std::wstring& text)
         return 0;
     }
     return static_cast<int>(extent.cx);
+}
+
+// A glyph's ink does not fill its cell: the dump's first column starts at
+// least the digits' smallest left bearing inside the text, its last column
+// ends at least their smallest right bearing before the text's end. The
+// difference, added on the right, gives the dump the same least blank on
+// both sides. 0 when the font tells no bearings (a bitmap font fills its
+// cells).
+int bearingDifference(const UI::Font& font)
+{
+    UI::ScreenDC screen;
+    if (!SelectObject(screen.handle(), font.handle())) {
+        return 0;
+    }
+    int left = INT_MAX;
+    int right = INT_MAX;
+    for (const wchar_t digit : std::wstring_view(L"0123456789ABCDEF")) {
+        ABC widths{};
+        if (!GetCharABCWidthsW(screen.handle(), digit, digit, &widths)) {
+            return 0;
+        }
+        left = std::min(left, widths.abcA);
+        right = std::min(right, widths.abcC);
+    }
+    return std::max(left - right, 0);
 }
 
 struct RowWidths {
@@ -188,7 +216,7 @@ bool MainWindow::layout(bool resizeWindow)
     const UI::Font uiFont(metrics.fontFace, metrics.fontHeight);
     const UI::Font dataFont(L"Consolas", metrics.fontHeight);
 
-    const int dataWidth = dumpColumns * textWidth(dataFont, L"0") + 2 * p;
+    const int dataWidth = dumpColumns * textWidth(dataFont, L"0") + 2 * p + bearingDifference(dataFont);
     const int dataHeight = dumpLines * static_cast<int>(dataFont.metrics().tmHeight) + 2 * p;
     const RowWidths upper = buttonRow(uiFont, readEdidButton, readDisplayIdButton, saveFileButton, dataWidth, g, false);
     const RowWidths lower =

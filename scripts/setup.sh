@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core
     edid-decode
     umockdev libumockdev-dev gir1.2-umockdev-1.0 linux-libc-dev pkg-config
+    lintian dpkg-dev
 )
 
 need_root() {

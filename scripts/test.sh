@@ -124,6 +124,22 @@ check_debug_info() {
     echo "debug info: $count binaries keep theirs in a file beside them"
 }
 
+# The release archives: package.sh once, then each check of
+# scripts/check-package.sh as one test; the last runs package.sh again,
+# which then rebuilds nothing.
+run_package_checks() {
+    local check
+    if ! bash "$repo/scripts/package.sh" >"$logs/package.log" 2>&1; then
+        failed=$((failed + 1))
+        printf '%-40s %s\n' "check package" "FAILED (log: $logs/package.log)"
+        tail -n 40 "$logs/package.log"
+        return
+    fi
+    for check in files binaries lintian deb reproducible; do
+        run_check "package-$check" bash "$repo/scripts/check-package.sh" "$check"
+    done
+}
+
 # Runs a command from the logs folder in the background and waits for it, so
 # that an interrupt reaches the runner's trap at once: timeout puts its
 # command in a process group of its own, which a Ctrl+C does not reach.
@@ -322,6 +338,7 @@ main() {
     run_check format check_format
     run_check icon check_icon
     run_check debug-info check_debug_info
+    run_package_checks
     run_native
     run_fuzz
     wine_started=yes

@@ -76,12 +76,6 @@ LRESULT answerColors(WPARAM hdc, const ColorPair& colors)
     return answerBrush(hdc, colors.back);
 }
 
-bool isDarkColor(COLORREF color)
-{
-    // Perceived brightness (ITU-R BT.601 weights) below the middle grey.
-    return 299 * GetRValue(color) + 587 * GetGValue(color) + 114 * GetBValue(color) < 128 * 1000;
-}
-
 void drawFocusRect(const DC& dc, RECT rect, int inset)
 {
     InflateRect(&rect, -inset, -inset);

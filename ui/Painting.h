@@ -41,9 +41,6 @@ LRESULT answerBrush(WPARAM hdc, COLORREF color);
 // and leaves the pair's text and background colours set too.
 LRESULT answerColors(WPARAM hdc, const ColorPair& colors);
 
-// Whether a colour is dark enough that black drawn on it cannot be seen.
-bool isDarkColor(COLORREF color);
-
 // The dotted focus rectangle, inset on all four sides.
 void drawFocusRect(const DC& dc, RECT rect, int inset);
 

@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,41 @@ TEST_F(DemoWindowTest, ShowsTheDemoMonitorsAndNoDataWithTheDataButtonsDisabled)
         ASSERT_TRUE(button) << testing::PrintToString(std::wstring(expected.caption));
         EXPECT_EQ(button->isEnabled(), expected.enabled) << testing::PrintToString(std::wstring(expected.caption));
     }
+
+    closeAndExpectCleanEnd(*window);
+}
+
+// The built-in monitors' lines, in the selector's order (by product ID), as
+// the program builds them: product ID, then the monitor name.
+const std::vector<std::wstring> demoLines = {
+    L"OKL2402 - Office 24",
+    L"QLN2701 - Quillon Q27",
+    L"QLN3201 - Quillon Q32U",
+    L"VSK2210 - Studio 22",
+};
+
+// What a screen reader or another program gets: the selector's lines from
+// the native list, its field's text, and each control's accessible name.
+TEST_F(DemoWindowTest, SelectorLinesAndNamesCanBeReadFromAnotherProcess)
+{
+    const std::optional<ProgramWindow> window = startOnDemo();
+    ASSERT_TRUE(window);
+    const std::optional<ProgramWindow> selector = window->child(L"ComboBox");
+    ASSERT_TRUE(selector);
+
+    EXPECT_EQ(selector->lines(), demoLines);
+    EXPECT_EQ(selector->text(), demoLines.front());
+    EXPECT_EQ(selector->query(CB_SETCURSEL, 2), 2);
+    EXPECT_EQ(selector->text(), demoLines[2]);
+
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    EXPECT_EQ(selector->accessibleName(), demoLines[2]);
+    for (const ButtonState& button : startButtons) {
+        const std::optional<ProgramWindow> control = window->child(L"Button", button.caption);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->accessibleName(), std::wstring(button.caption));
+    }
+    CoUninitialize();
 
     closeAndExpectCleanEnd(*window);
 }

@@ -1,7 +1,10 @@
 #include "ProgramWindow.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cwctype>
+#include <memory>
 
 namespace {
 
@@ -94,6 +97,53 @@ RECT ProgramWindow::rectangle() const
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
     }
     return rect;
+}
+
+std::optional<std::vector<std::wstring>> ProgramWindow::lines() const
+{
+    const std::optional<LRESULT> count = query(CB_GETCOUNT);
+    if (!count || *count < 0) {
+        return std::nullopt;
+    }
+    std::vector<std::wstring> found;
+    for (LRESULT i = 0; i < *count; ++i) {
+        const auto index = static_cast<WPARAM>(i);
+        const std::optional<LRESULT> length = query(CB_GETLBTEXTLEN, index);
+        if (!length || *length < 0) {
+            return std::nullopt;
+        }
+        std::wstring line(static_cast<std::size_t>(*length) + 1, L'\0');
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutW(window, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(line.data()), SMTO_NORMAL,
+                                 answerTimeout, &copied)
+            || static_cast<LRESULT>(copied) == CB_ERR) {
+            return std::nullopt;
+        }
+        line.resize(std::min<std::size_t>(copied, line.size() - 1));
+        found.push_back(line);
+    }
+    return found;
+}
+
+std::optional<std::wstring> ProgramWindow::accessibleName() const
+{
+    IAccessible* raw = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&raw)))
+        || !raw) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<IAccessible, void (*)(IAccessible*)> accessible(raw, [](IAccessible* a) { a->Release(); });
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (FAILED(accessible->get_accName(self, &name))) {
+        return std::nullopt;
+    }
+    std::wstring text = name ? std::wstring(name, SysStringLen(name)) : std::wstring();
+    SysFreeString(name);
+    return text;
 }
 
 std::vector<ProgramWindow> ProgramWindow::children() const

@@ -31,6 +31,13 @@ public:
     // coordinates for a top-level window).
     RECT rectangle() const;
 
+    // A combo box's list lines, through CB_GETLBTEXTLEN and CB_GETLBTEXT as
+    // a screen reader reads them; nullopt when one cannot be read.
+    std::optional<std::vector<std::wstring>> lines() const;
+    // The name Active Accessibility gives the window's client object;
+    // nullopt when none can be had.
+    std::optional<std::wstring> accessibleName() const;
+
     // The direct child windows, in z-order (the order of creation).
     std::vector<ProgramWindow> children() const;
     // The first child of that window class (case-insensitive) and text.

@@ -403,7 +403,8 @@ std::vector<UsageCase> usageCases()
         UsageCase{"NameTellsNoFormat", {L"convert", edidFile, L"-o", L"out.edid"}},
         UsageCase{"UnknownRepair", {L"repair", edidFile, L"-o", L"out.bin", L"--only", L"header,names"}},
         UsageCase{"EmptyRepairList", {L"repair", edidFile, L"-o", L"out.bin", L"--only", L""}},
-        UsageCase{"RepairWithoutOutput", {L"repair", edidFile}}};
+        UsageCase{"RepairWithoutOutput", {L"repair", edidFile}},
+        UsageCase{"VersionWithAnotherWord", {L"--version", L"info"}}};
 #if defined(__linux__)
     cases.push_back({"WholeEdidWithDisplayId", {L"read", L"--all", L"--displayid"}});
     cases.push_back({"WholeEdidAsText", {L"read", L"--all", L"-o", L"edid.txt"}});
@@ -421,6 +422,16 @@ TEST(CliHelpTest, PrintsTheUsage)
     const CliRun run = CliRun::run({L"--help"});
     EXPECT_EQ(run.exitCode, ExitCode::success);
     EXPECT_EQ(run.out.rfind("Usage:\n", 0), 0u);
+}
+
+// The version comes from the build's project version, the one the
+// executables' version resources and the release archives carry.
+TEST(CliVersionTest, PrintsTheProjectVersion)
+{
+    const CliRun run = CliRun::run({L"--version"});
+    EXPECT_EQ(run.exitCode, ExitCode::success);
+    EXPECT_EQ(run.out, "oskal-cli " OSKAL_VERSION "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +41,22 @@ protected:
     LRESULT nativeCount()
     {
         return SendMessageW(combo.handle(), CB_GETCOUNT, 0, 0);
+    }
+
+    // The items' texts as a screen reader gets them from the native list.
+    std::vector<std::wstring> nativeTexts()
+    {
+        std::vector<std::wstring> texts;
+        for (LRESULT i = 0; i < nativeCount(); ++i) {
+            const auto index = static_cast<WPARAM>(i);
+            const LRESULT length = SendMessageW(combo.handle(), CB_GETLBTEXTLEN, index, 0);
+            std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+            const LRESULT copied =
+                SendMessageW(combo.handle(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)));
+            texts.push_back(text);
+        }
+        return texts;
     }
 
     // The part of the selection field where the selected item's text goes.
@@ -92,6 +110,21 @@ TEST_F(ComboBoxTest, ItemsStayInStepWithTheNativeList)
         EXPECT_EQ(combo.itemTexts, step.texts) << step.name;
         EXPECT_EQ(combo.itemColors.size(), step.texts.size()) << step.name;
         EXPECT_EQ(nativeCount(), static_cast<LRESULT>(step.texts.size())) << step.name;
+        EXPECT_EQ(nativeTexts(), step.texts) << step.name;
+    }
+}
+
+// WM_GETTEXT is what a screen reader asks the field for: the selected line.
+TEST_F(ComboBoxTest, WindowTextIsTheSelectedLine)
+{
+    ASSERT_TRUE(combo.addItem(L"QLN2701 - Quillon Q27"));
+    ASSERT_TRUE(combo.addItem(L"OKL2402 - Office 24"));
+    for (const auto& [index, expected] : {std::pair<WPARAM, const wchar_t*>{1, L"OKL2402 - Office 24"},
+                                          std::pair<WPARAM, const wchar_t*>{0, L"QLN2701 - Quillon Q27"}}) {
+        SendMessageW(combo.handle(), CB_SETCURSEL, index, 0);
+        wchar_t text[64] = {};
+        SendMessageW(combo.handle(), WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, expected);
     }
 }
 
@@ -360,6 +393,39 @@ TEST_P(ComboBoxArrowTest, ArrowStandsOutFromTheFace)
 
 INSTANTIATE_TEST_SUITE_P(Themes, ComboBoxArrowTest, testing::ValuesIn(arrowCases),
                          [](const testing::TestParamInfo<ArrowCase>& arrow) { return arrow.param.name; });
+
+class ComboBoxArrowDpiTest : public ComboBoxTest, public testing::WithParamInterface<int> {};
+
+// The glyph grows with the arrow box, which the theme scales with the DPI: a
+// glyph of the 96-dpi size would fill less than a third of the box at 144
+// or 192 dpi. It stays in the middle of the box.
+TEST_P(ComboBoxArrowDpiTest, GlyphScalesWithTheArrowBox)
+{
+    window.theme = UI::lightTheme(GetParam());
+    ASSERT_TRUE(combo.setTheme(window.theme));
+    const auto shot = capture();
+    const RECT arrow = arrowBox();
+    const COLORREF back = window.theme.comboBox.back[ControlState::Normal];
+    const int face = GetRValue(back) + GetGValue(back) + GetBValue(back);
+    RECT glyph{arrow.right, arrow.bottom, arrow.left, arrow.top};
+    for (int y = arrow.top; y < arrow.bottom; ++y) {
+        for (int x = arrow.left; x < arrow.right; ++x) {
+            const COLORREF seen = shot->pixel(x, y);
+            if (GetRValue(seen) + GetGValue(seen) + GetBValue(seen) < face - 3 * 0x60) {
+                glyph = {std::min<LONG>(glyph.left, x), std::min<LONG>(glyph.top, y),
+                         std::max<LONG>(glyph.right, x + 1), std::max<LONG>(glyph.bottom, y + 1)};
+            }
+        }
+    }
+    ASSERT_LT(glyph.left, glyph.right) << "no glyph";
+    const int boxWidth = window.theme.comboArrowWidth;
+    EXPECT_GE(3 * (glyph.right - glyph.left), boxWidth) << "glyph " << glyph.right - glyph.left << " of " << boxWidth;
+    EXPECT_GE(2 * (glyph.bottom - glyph.top), glyph.right - glyph.left - 1);
+    EXPECT_LE(std::abs((glyph.left - arrow.left) - (arrow.right - glyph.right)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ComboBoxArrowDpiTest, testing::Values(96, 144, 192),
+                         [](const testing::TestParamInfo<int>& dpi) { return std::to_string(dpi.param) + "dpi"; });
 
 TEST_F(ComboBoxTest, FontSetsTheItemHeight)
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // What the layout promises, computed from the theme and the fonts alone.
@@ -29,6 +31,24 @@ int textWidth(const UI::Font& font, const std::wstring& text)
     return static_cast<int>(extent.cx);
 }
 
+// The hex digits' smallest left bearing less their smallest right bearing:
+// what the view adds on the right so that the dump keeps the same least
+// blank on both sides.
+int bearingDifference(const UI::Font& font)
+{
+    UI::ScreenDC screen;
+    SelectObject(screen.handle(), font.handle());
+    int left = 1000;
+    int right = 1000;
+    for (const wchar_t digit : std::wstring(L"0123456789ABCDEF")) {
+        ABC widths{};
+        GetCharABCWidthsW(screen.handle(), digit, digit, &widths);
+        left = std::min(left, widths.abcA);
+        right = std::min(right, widths.abcC);
+    }
+    return std::max(left - right, 0);
+}
+
 Expected expectedFor(const UI::Theme& theme)
 {
     Expected e;
@@ -37,7 +57,7 @@ Expected expectedFor(const UI::Theme& theme)
     e.g = theme.gap;
     e.b = theme.groupBox.borderWidth[UI::ControlState::Normal];
     const UI::Font data(L"Consolas", theme.fontHeight);
-    e.dataWidth = 47 * textWidth(data, L"0") + 2 * theme.padding;
+    e.dataWidth = 47 * textWidth(data, L"0") + 2 * theme.padding + bearingDifference(data);
     e.dataHeight = 16 * static_cast<int>(data.metrics().tmHeight) + 2 * theme.padding;
     e.clientWidth = 4 * e.m + 2 * e.b + e.dataWidth;
     e.clientHeight = 10 * e.m + 3 * e.ch + 2 * e.b + e.dataHeight + theme.buttonHeight;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 enum class Variant { Light, Dark, HighContrast };
@@ -66,6 +68,21 @@ TEST_P(MainWindowScreenshot, ShowsAFullDumpUnclipped)
     DibCanvas::captureClient(window->hwnd, canvas);
     // The background between the controls is the theme's.
     EXPECT_EQ(canvas.pixel(window->clientWidth - 2, 2), window->theme.windowColor);
+    // The dump's ink keeps the same blank to the view's left and right edges,
+    // give or take the bearings of the digits this dump has at its ends.
+    const UI::Control& dump = window->dataView;
+    const COLORREF paper = canvas.pixel(dump.x() + window->theme.padding - 1, dump.y() + dump.height() / 2);
+    int inkLeft = dump.right();
+    int inkRight = dump.x();
+    for (int y = dump.y() + window->theme.padding; y < dump.bottom() - window->theme.padding; ++y) {
+        for (int x = dump.x() + window->theme.padding; x < dump.right() - window->theme.padding; ++x) {
+            if (canvas.pixel(x, y) != paper) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x + 1);
+            }
+        }
+    }
+    EXPECT_NEAR(inkLeft - dump.x(), dump.right() - inkRight, 1);
     const std::wstring name = L"main-window-" + std::to_wstring(shot.dpi) + L"dpi-";
     const std::string variant = variantName(shot.variant);
     const std::wstring path =

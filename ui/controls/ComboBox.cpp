@@ -4,33 +4,19 @@
 #include "ui/Painting.h"
 #include "ui/WindowDC.h"
 
-#include <uxtheme.h>
-#include <vssym32.h>
-
-#include <memory>
+#include <algorithm>
 
 namespace UI::Controls {
 
 namespace {
 
-// Visual-style data of one window class, closed when the holder goes.
-using ThemeData = std::unique_ptr<void, decltype(&CloseThemeData)>;
-
-ThemeData openThemeData(HWND window, const wchar_t* classList)
-{
-    return ThemeData(OpenThemeData(window, classList), &CloseThemeData);
-}
-
 constexpr UINT textFormat = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
-
-// winuser.h's downward menu arrow (Windows 2000 and later), which MinGW's
-// headers lack.
-constexpr UINT menuArrowDown = 0x0010;
 
 }
 
 ComboBox::ComboBox(const Window& parent)
-    : HotTrackingControl(parent, L"COMBOBOX", L"", WS_VSCROLL | WS_TABSTOP | CBS_OWNERDRAWFIXED | CBS_DROPDOWNLIST)
+    : HotTrackingControl(parent, L"COMBOBOX", L"",
+                         WS_VSCROLL | WS_TABSTOP | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_DROPDOWNLIST)
 {
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
@@ -57,8 +43,9 @@ bool ComboBox::setFont(const Font& newFont)
 
 bool ComboBox::addItem(const std::wstring& itemText)
 {
-    // Without CBS_HASSTRINGS the list keeps only the pointer as item data;
-    // the text is drawn from itemTexts.
+    // With CBS_HASSTRINGS the native list keeps a copy of the text, which
+    // screen readers and other processes read through CB_GETLBTEXT and
+    // WM_GETTEXT; the painting draws from itemTexts.
     const LRESULT added = SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(itemText.c_str()));
     if (added == CB_ERR || added == CB_ERRSPACE) {
         return false;
@@ -107,7 +94,7 @@ void ComboBox::paintSelectionField() const
         drawBox(dc, client, box.text[current], box.back[current], box.border[current], box.borderWidth[current]);
     RECT arrowBox = client;
     arrowBox.left = arrowBox.right - theme_.comboArrowWidth;
-    drawArrow(dc, arrowBox, box.back[current]);
+    drawArrow(dc, arrowBox, box.text[current]);
 
     const auto selection = static_cast<UINT>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
     const std::wstring shown = isItem(selection) ? itemTexts[selection] : std::wstring();
@@ -130,24 +117,20 @@ void ComboBox::paintSelectionField() const
     }
 }
 
-void ComboBox::drawArrow(const DC& dc, const RECT& arrowBox, COLORREF face) const
+void ComboBox::drawArrow(const DC& dc, const RECT& arrowBox, COLORREF glyph) const
 {
-    // Both glyphs are dark; drawn on the inverted background and inverted
-    // back, the glyph ends up light on a dark face. The face decides, not
-    // the dark variant alone: high contrast can give the system colours a
-    // black face too.
-    const bool inverted = isDarkColor(face);
-    if (inverted) {
-        InvertRect(dc.handle(), &arrowBox);
-    }
-    if (const ThemeData data = openThemeData(hwnd, L"COMBOBOX")) {
-        DrawThemeBackground(data.get(), dc.handle(), CP_DROPDOWNBUTTONRIGHT, CBXSR_NORMAL, &arrowBox, nullptr);
-    } else {
-        RECT glyph = arrowBox;
-        DrawFrameControl(dc.handle(), &glyph, DFC_MENU, menuArrowDown | DFCS_TRANSPARENT);
-    }
-    if (inverted) {
-        InvertRect(dc.handle(), &arrowBox);
+    // Drawn here rather than by the visual style or DrawFrameControl, whose
+    // glyphs keep their 96-dpi size: a downward triangle a little under half
+    // the box wide (7 by 4 pixels in the 17-pixel box of 96 dpi), one row
+    // at a time, in the field's text colour, which every theme sets apart
+    // from its face.
+    const LONG halfWidth = std::max<LONG>((arrowBox.right - arrowBox.left) * 2 / 9, 1);
+    const LONG rows = halfWidth + 1;
+    const LONG centreX = (arrowBox.left + arrowBox.right) / 2;
+    const LONG top = (arrowBox.top + arrowBox.bottom - rows) / 2;
+    for (LONG row = 0; row < rows; ++row) {
+        const LONG half = halfWidth - row;
+        fillRect(dc, RECT{centreX - half, top + row, centreX + half + 1, top + row + 1}, glyph);
     }
 }
 

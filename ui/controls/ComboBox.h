@@ -9,9 +9,11 @@ namespace UI::Controls {
 
 // A drop-down list painted entirely from the theme: a "COMBOBOX" of style
 // CBS_DROPDOWNLIST whose selection field the control paints itself and whose
-// list items are owner-drawn. It keeps every item's text and the colours
-// that were in force when the item was added; items are only appended or
-// all removed together, so item i of the native list is item i here.
+// list items are owner-drawn. The native list holds the items' texts too
+// (CBS_HASSTRINGS), for screen readers and other programs. The control keeps
+// every item's text and the colours that were in force when the item was
+// added; items are only appended or all removed together, so item i of the
+// native list is item i here.
 class ComboBox : public HotTrackingControl {
 public:
     // Raises "CreateWindowExW failed." or "GetComboBoxInfo failed.".
@@ -40,7 +42,7 @@ private:
     bool isDroppedDown() const;
     bool isItem(UINT index) const;
     void paintSelectionField() const;
-    void drawArrow(const DC& dc, const RECT& arrowBox, COLORREF face) const;
+    void drawArrow(const DC& dc, const RECT& arrowBox, COLORREF glyph) const;
     void drawListItem(const DRAWITEMSTRUCT& item) const;
 
     LRESULT onPaint(WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Packages a release into dist/: a portable zip per Windows architecture, a
+# zip of their debug information, a Debian package of the native oskal-cli
+# and SHA256SUMS over them. Two runs on the same commit give the same bytes:
+# every date is the commit's (SOURCE_DATE_EPOCH), entries go in sorted with
+# fixed permissions, and the PE headers carry no link time.
+# Builds what is missing: the Windows trees (scripts/build.sh) and a release
+# build of oskal-cli without sanitizers under build/release-native.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_root=${OSKAL_BUILD_DIR:-$repo/build}
+jobs=${OSKAL_JOBS:-$(nproc)}
+dist=$repo/dist
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+
+# The one version, from the top-level project.
+project_version() {
+    sed -n 's/^project(Oskal VERSION \([0-9][0-9.]*\) .*/\1/p' "$repo/CMakeLists.txt"
+}
+
+# The Windows programs of a tree, built with the rest of the tree when the
+# tree is new, else brought up to date alone.
+windows_build() {
+    local kind=$1 dir=$build_root/$1
+    if [ -f "$dir/CMakeCache.txt" ]; then
+        cmake --build "$dir" -j "$jobs" --target oskal oskal-cli >"$dir.package.log" 2>&1 ||
+            { tail -n 40 "$dir.package.log" >&2; return 1; }
+    else
+        OSKAL_BUILD_DIR=$build_root bash "$repo/scripts/build.sh" "$kind"
+    fi
+}
+
+# oskal-cli as Debian builds a package's programs (its hardening flags,
+# optimised, no sanitizers, no tests), with the source paths made relative.
+native_build() {
+    local dir=$build_root/release-native
+    local cxxflags cppflags ldflags
+    cppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+    cxxflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
+    ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+    cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DOSKAL_TESTS=OFF \
+        "-DCMAKE_CXX_FLAGS=$cppflags $cxxflags -ffile-prefix-map=$repo=. -ffile-prefix-map=$dir=." \
+        "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" >"$dir.configure.log" 2>&1 ||
+        { cat "$dir.configure.log" >&2; return 1; }
+    cmake --build "$dir" -j "$jobs" --target oskal-cli >"$dir.build.log" 2>&1 ||
+        { tail -n 40 "$dir.build.log" >&2; return 1; }
+}
+
+# A text file with CR LF line ends, for Notepad.
+crlf_copy() {
+    sed 's/\r$//; s/$/\r/' "$1" >"$2"
+}
+
+windows_zip() {
+    local kind=$1 arch=$2 staging=$3
+    local tree=$build_root/$kind
+    python3 "$repo/scripts/reproducible_zip.py" "$dist/oskal-$version-windows-$arch.zip" \
+        "oskal.exe=$tree/oskal.exe" "oskal-cli.exe=$tree/oskal-cli.exe" \
+        "README.txt=$staging/README.txt" "LICENSE.txt=$staging/LICENSE.txt"
+}
+
+debug_zip() {
+    python3 "$repo/scripts/reproducible_zip.py" "$dist/oskal-$version-debug.zip" \
+        "x86_64/oskal.exe.debug=$build_root/win64/oskal.exe.debug" \
+        "x86_64/oskal-cli.exe.debug=$build_root/win64/oskal-cli.exe.debug" \
+        "i686/oskal.exe.debug=$build_root/win32/oskal.exe.debug" \
+        "i686/oskal-cli.exe.debug=$build_root/win32/oskal-cli.exe.debug"
+}
+
+# The Debian changelog a native package carries: this release only.
+debian_changelog() {
+    printf 'oskal-cli (%s) unstable; urgency=medium\n\n' "$version"
+    printf '  * Release %s; the changes are in CHANGELOG.md.\n\n' "$version"
+    printf ' -- %s  %s\n' "$maintainer" "$(date -u -R -d "@$SOURCE_DATE_EPOCH")"
+}
+
+debian_control() {
+    local root=$1 depends
+    depends=$(cd "$staging/shlibs" && dpkg-shlibdeps -O -e "$root/usr/bin/oskal-cli" 2>/dev/null |
+        sed -n 's/^shlibs:Depends=//p')
+    cat <<CONTROL
+Package: oskal-cli
+Version: $version
+Architecture: amd64
+Maintainer: $maintainer
+Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
+Depends: $depends
+Section: utils
+Priority: optional
+Description: read, repair and write monitor EDID and DisplayID data
+ oskal-cli reads the identification data a monitor keeps behind its DDC
+ channel, the EDID and the DisplayID structure, from files in three formats
+ (raw bytes, a titled dump, a hex list) and from the monitors themselves,
+ tells what they say, repairs a damaged header, invalid extension blocks
+ and bad checksums, converts between the formats and writes a block into a
+ monitor, saving the previous one first and verifying what was written.
+ .
+ An example udev rule that gives the logged-in user access to the DDC
+ buses of display controllers is in /usr/share/oskal-cli/.
+CONTROL
+}
+
+debian_package() {
+    local root=$staging/deb doc
+    doc=$root/usr/share/doc/oskal-cli
+    mkdir -p "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/man/man1" "$doc" "$root/usr/share/oskal-cli"
+    install -m 0755 "$build_root/release-native/oskal-cli" "$root/usr/bin/oskal-cli"
+    strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/oskal-cli"
+    sed "s/@VERSION@/$version/; s/@DATE@/$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)/" \
+        "$repo/packaging/oskal-cli.1" | gzip -9n >"$root/usr/share/man/man1/oskal-cli.1.gz"
+    install -m 0644 "$repo/packaging/copyright" "$doc/copyright"
+    install -m 0644 "$repo/README.md" "$doc/README.md"
+    debian_changelog | gzip -9n >"$doc/changelog.gz"
+    install -m 0644 "$repo/packaging/70-oskal-ddc.rules" "$root/usr/share/oskal-cli/70-oskal-ddc.rules"
+    chmod 0644 "$doc/changelog.gz" "$root/usr/share/man/man1/oskal-cli.1.gz"
+    mkdir -p "$staging/shlibs/debian"
+    printf 'Source: oskal\n\nPackage: oskal-cli\nArchitecture: amd64\n' >"$staging/shlibs/debian/control"
+    debian_control "$root" >"$root/DEBIAN/control"
+    (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
+    chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
+    find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+    dpkg-deb --root-owner-group -Zxz --build "$root" "$dist/oskal-cli_${version}_amd64.deb" >/dev/null
+}
+
+main() {
+    version=$(project_version)
+    [ -n "$version" ] || { echo "package: no version in CMakeLists.txt's project()" >&2; return 1; }
+    SOURCE_DATE_EPOCH=$(git -C "$repo" log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+    maintainer="Oskal contributors <maintainers@users.noreply.c-seed-9ea26719.example>"
+    bash "$repo/scripts/setup.sh"
+    mkdir -p "$build_root"
+    windows_build win64
+    windows_build win32
+    native_build
+
+    staging=$build_root/package
+    rm -rf "$staging" "$dist"
+    mkdir -p "$staging" "$dist"
+    crlf_copy "$repo/README.md" "$staging/README.txt"
+    crlf_copy "$repo/LICENSE" "$staging/LICENSE.txt"
+    windows_zip win64 x86_64 "$staging"
+    windows_zip win32 i686 "$staging"
+    debug_zip
+    debian_package
+    (cd "$dist" && sha256sum -- *.zip *.deb >SHA256SUMS)
+    echo "package: $(cd "$dist" && ls | tr '\n' ' ')in $dist"
+}
+
+main "$@"
