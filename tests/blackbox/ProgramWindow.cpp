@@ -128,7 +128,7 @@ std::optional<std::vector<std::wstring>> ProgramWindow::lines() const
 std::optional<std::wstring> ProgramWindow::accessibleName() const
 {
     IAccessible* raw = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&raw)))
         || !raw) {
         return std::nullopt;
