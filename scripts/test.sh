@@ -220,7 +220,8 @@ tests_of() {
     local exe=$1 names=$logs/tests-$(basename "$1" .exe).txt
     if [ ! -f "$names" ]; then
         run_under_wine "$names.log" "$exe" --gtest_list_tests || return 1
-        awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}' "$names.log" >"$names"
+        # Wine's console ends the lines in CR LF.
+        awk '{sub(/\r$/, "")} /^[^ ]/ {suite = $1} /^  / {print suite $1}' "$names.log" >"$names"
     fi
     cat "$names"
 }
