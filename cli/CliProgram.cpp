@@ -7,6 +7,7 @@
 
 #if defined(_WIN32) || defined(__linux__)
 #include "cli/ListCommand.h"
+#include "cli/OverrideCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/WriteCommand.h"
 #endif
@@ -27,7 +28,7 @@ constexpr std::array commands = {
     CommandEntry{L"convert", ConvertCommand::run},
 #if defined(_WIN32) || defined(__linux__)
     CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
-    CommandEntry{L"write", WriteCommand::run},
+    CommandEntry{L"write", WriteCommand::run},     CommandEntry{L"override", OverrideCommand::run},
 #endif
 };
 

@@ -61,6 +61,7 @@ const std::vector<CommandRule>& commandRules()
         {L"list", 0, 0, {}, true, false},
         {L"read", 0, 0, {L"--display", L"--displayid", L"-o", L"--format"}, true, false},
         {L"write", 1, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
+        {L"override", 1, 2, {L"--display", L"--force"}, true, false},
     });
     return rules;
 }
@@ -200,6 +201,32 @@ bool checkValues(const CommandRule& rule, const RawValues& raw, CommandLine& lin
     return checkWholeEdid(line, problem);
 }
 
+// override's first word is what to do, and only some of that takes a file.
+bool checkOverride(const CommandLine& line, std::wstring& problem)
+{
+#ifdef _WIN32
+    static constexpr std::array<std::wstring_view, 4> actions = {L"show", L"install", L"remove", L"export"};
+    static constexpr std::array<std::wstring_view, 2> withFile = {L"install", L"export"};
+#else
+    static constexpr std::array<std::wstring_view, 5> actions = {L"show", L"install", L"remove", L"try", L"reset"};
+    static constexpr std::array<std::wstring_view, 2> withFile = {L"install", L"try"};
+#endif
+    if (line.command != L"override") {
+        return true;
+    }
+    const std::wstring& action = line.files.front();
+    if (std::find(actions.begin(), actions.end(), action) == actions.end()) {
+        problem = L"Unknown override action " + action + L".";
+        return false;
+    }
+    const bool needsFile = std::find(withFile.begin(), withFile.end(), action) != withFile.end();
+    if (line.files.size() != (needsFile ? 2u : 1u)) {
+        problem = L"The override action " + action + (needsFile ? L" needs a file." : L" takes no file.");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CommandLine::parse(const std::vector<std::wstring>& words, CommandLine& out, std::wstring& problem)
@@ -246,7 +273,7 @@ bool CommandLine::parse(const std::vector<std::wstring>& words, CommandLine& out
                                       : L"Wrong number of files for the command " + line.command + L".";
         return false;
     }
-    if (!checkValues(*rule, raw, line, problem)) {
+    if (!checkValues(*rule, raw, line, problem) || !checkOverride(line, problem)) {
         return false;
     }
     out = line;
@@ -265,13 +292,18 @@ const wchar_t* CommandLine::usage()
            L"bin|dat|txt]]\n"
            L"  oskal-cli read --all [--display N|PRODUCTID|CONNECTOR] [--verbose] [-o FILE.bin]\n"
            L"  oskal-cli write [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] FILE\n"
+           L"  oskal-cli override show|remove|reset [--display N|PRODUCTID|CONNECTOR] [--verbose]\n"
+           L"  oskal-cli override install|try [--display N|PRODUCTID|CONNECTOR] [--force] [--verbose] FILE\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
 #else
            L"  oskal-cli list\n"
            L"  oskal-cli read [--display N|PRODUCTID] [--displayid] [-o FILE [--format bin|dat|txt]]\n"
            L"  oskal-cli write [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] FILE\n"
+           L"  oskal-cli override show|remove [--display N|PRODUCTID]\n"
+           L"  oskal-cli override install [--display N|PRODUCTID] [--force] FILE\n"
+           L"  oskal-cli override export [--display N|PRODUCTID] FILE.inf\n"
            L"  oskal-cli --version\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.\n"
-           L"list, read and write exist only in the Windows builds.";
+           L"list, read, write and override exist only in the Windows builds.";
 #endif
 }

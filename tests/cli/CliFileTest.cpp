@@ -409,8 +409,18 @@ std::vector<UsageCase> usageCases()
     cases.push_back({"WholeEdidWithDisplayId", {L"read", L"--all", L"--displayid"}});
     cases.push_back({"WholeEdidAsText", {L"read", L"--all", L"-o", L"edid.txt"}});
     cases.push_back({"WholeEdidForList", {L"list", L"--all"}});
+    cases.push_back({"OverrideExportIsWindows", {L"override", L"export", L"out.inf"}});
 #elif !defined(_WIN32)
     cases.push_back({"DisplayCommandNatively", {L"list"}});
+#endif
+#if defined(__linux__) || defined(_WIN32)
+    cases.push_back({"OverrideWithoutAction", {L"override"}});
+    cases.push_back({"UnknownOverrideAction", {L"override", L"erase"}});
+    cases.push_back({"OverrideInstallWithoutFile", {L"override", L"install"}});
+    cases.push_back({"OverrideShowWithFile", {L"override", L"show", edidFile}});
+#endif
+#if defined(_WIN32)
+    cases.push_back({"OverrideTryIsLinux", {L"override", L"try", edidFile}});
 #endif
     return cases;
 }

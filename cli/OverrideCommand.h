@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+#include "cli/Displays.h"
+#include "cli/ExitCode.h"
+#include "cli/Output.h"
+#include "data/DisplayData.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// oskal-cli override: an EDID that the operating system puts in front of
+// the monitor's own, for a monitor whose EEPROM cannot be written (or to try
+// an EDID before writing it). Through the registry on Windows, through the
+// kernel's firmware loader and debugfs on Linux; what the two share is here.
+class OverrideCommand {
+public:
+    static ExitCode run(const CommandLine& line, Output& output);
+
+    // The display --display names. An override needs no DDC channel, so a
+    // display that cannot be read or written may be chosen too.
+    static std::optional<std::size_t> choose(Displays& displays, const CommandLine& line, Output& output);
+    // The override file of the command line with write's checks against the
+    // display's EDID (another product, doubtful data: refused without
+    // --force), in whole 128-byte blocks; false after saying why.
+    static bool loadChecked(const CommandLine& line, const DisplayData& displayEdid, DisplayData& data, Output& output);
+    // What info says of data, under a title line.
+    static void summarise(const std::wstring& title, const DisplayData& data, Output& output);
+    // The same EDID: equal over the blocks that expected declares.
+    static bool sameEdid(const DisplayData& found, const DisplayData& expected);
+    // Saves an override about to be replaced or removed into the backup
+    // folder and says where; false after saying why not.
+    static bool backUp(const DisplayData& overrideData, Output& output);
+};

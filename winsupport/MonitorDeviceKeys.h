@@ -1,0 +1,42 @@
+#pragma once
+
+#include "winsupport/RegistryKey.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The device keys Windows keeps under Enum\DISPLAY\<product ID> for the
+// monitors of one product: an instance for each connection a monitor of it
+// was seen on, whose Device Parameters hold the system's copy of the EEPROM
+// (EDID) and the override the monitor driver puts in front of it
+// (EDID_OVERRIDE: one REG_BINARY value per 128-byte block, named by the
+// block's number; the blocks it does not name still come from the EEPROM).
+class MonitorDeviceKeys {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    struct Instance {
+        std::wstring name;
+        // The system's copy; empty when the key holds none.
+        Bytes edid;
+        // By block number.
+        std::map<unsigned, Bytes> overrideBlocks;
+    };
+
+    // HKLM's path of the instance's override key, for messages.
+    static std::wstring overridePath(const std::wstring& productId, const std::wstring& instance);
+    // Every instance of the product, by name; none when Windows has not seen it.
+    static std::vector<Instance> find(const std::wstring& productId);
+    // The instance's override key, open for reading and writing and made when
+    // create asks for it and it is missing. The system's code when it cannot
+    // be: ERROR_ACCESS_DENIED without an administrator's rights, then before
+    // anything changed; ERROR_FILE_NOT_FOUND when it is missing.
+    static LONG openOverride(const std::wstring& productId, const std::wstring& instance, bool create,
+                             RegistryKey& key);
+    // One value per block, "0" first, and no other value left behind.
+    static LONG writeBlocks(const RegistryKey& key, const std::vector<Bytes>& blocks);
+    // Deletes every value of the override key.
+    static LONG removeBlocks(const RegistryKey& key);
+};

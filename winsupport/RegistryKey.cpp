@@ -1,0 +1,119 @@
+#include "winsupport/RegistryKey.h"
+
+#include <utility>
+
+namespace {
+
+// Registry key names end at 255 characters and value names at 16383.
+constexpr DWORD longestKeyName = 256;
+constexpr DWORD longestValueName = 16384;
+
+} // namespace
+
+RegistryKey::~RegistryKey()
+{
+    close();
+}
+
+RegistryKey::RegistryKey(RegistryKey&& other) noexcept
+    : key(std::exchange(other.key, nullptr))
+{
+}
+
+RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        key = std::exchange(other.key, nullptr);
+    }
+    return *this;
+}
+
+void RegistryKey::close()
+{
+    if (key) {
+        RegCloseKey(key);
+        key = nullptr;
+    }
+}
+
+LONG RegistryKey::open(HKEY parent, const std::wstring& path, REGSAM access, RegistryKey& key)
+{
+    HKEY opened = nullptr;
+    const LONG status = RegOpenKeyExW(parent, path.c_str(), 0, access, &opened);
+    if (status == ERROR_SUCCESS) {
+        key.close();
+        key.key = opened;
+    }
+    return status;
+}
+
+LONG RegistryKey::create(HKEY parent, const std::wstring& path, REGSAM access, RegistryKey& key)
+{
+    HKEY created = nullptr;
+    const LONG status =
+        RegCreateKeyExW(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &created, nullptr);
+    if (status == ERROR_SUCCESS) {
+        key.close();
+        key.key = created;
+    }
+    return status;
+}
+
+HKEY RegistryKey::handle() const
+{
+    return key;
+}
+
+std::vector<std::wstring> RegistryKey::subkeyNames() const
+{
+    std::vector<std::wstring> names;
+    std::wstring name(longestKeyName, L'\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = longestKeyName;
+        if (RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            return names;
+        }
+        names.emplace_back(name.data(), length);
+    }
+}
+
+std::vector<std::wstring> RegistryKey::valueNames() const
+{
+    std::vector<std::wstring> names;
+    std::wstring name(longestValueName, L'\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = longestValueName;
+        if (RegEnumValueW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            return names;
+        }
+        names.emplace_back(name.data(), length);
+    }
+}
+
+bool RegistryKey::binaryValue(const std::wstring& name, std::vector<std::uint8_t>& bytes) const
+{
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY) {
+        return false;
+    }
+    std::vector<std::uint8_t> read(size);
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, read.data(), &size) != ERROR_SUCCESS
+        || type != REG_BINARY) {
+        return false;
+    }
+    read.resize(size);
+    bytes = std::move(read);
+    return true;
+}
+
+LONG RegistryKey::setBinaryValue(const std::wstring& name, const std::vector<std::uint8_t>& bytes) const
+{
+    return RegSetValueExW(key, name.c_str(), 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+LONG RegistryKey::deleteValue(const std::wstring& name) const
+{
+    return RegDeleteValueW(key, name.c_str());
+}
