@@ -2,9 +2,12 @@
 
 #include "data/CtaBlocks.h"
 #include "data/DisplayDataLayout.h"
+#include "data/EdidBaseSummary.h"
 #include "data/EdidDescriptors.h"
+#include "data/EdidRangeLimitsEdit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,10 @@ constexpr std::uint8_t standardRefreshMask = 0x3F;
 constexpr int standardRefreshBase = 60;
 // Before version 1.3 the first ratio is 1:1, from then on 16:10.
 constexpr int revisionWith16By10 = 3;
+
+constexpr std::int32_t screenWidthCmOffset = 21;
+constexpr std::int32_t screenHeightCmOffset = 22;
+constexpr int millimetresPerCentimetre = 10;
 
 struct Ratio {
     int width;
@@ -68,6 +75,20 @@ std::optional<std::int32_t> findTiming(const DisplayData& data, const EdidModeEd
         }
     }
     return std::nullopt;
+}
+
+// The base block keeps its detailed timings before its display
+// descriptors: a new timing takes the place after the last timing, and the
+// display descriptors from there to the unused one move down by one.
+std::int32_t makeBaseTimingPlace(DisplayData& data, std::int32_t unused)
+{
+    const auto& offsets = EdidLayout::descriptorOffsets;
+    const auto* place = std::find_if(offsets.begin(), offsets.end(), [&data](std::int32_t offset) {
+        return !EdidDescriptors::isDetailedTiming(data, offset);
+    });
+    const auto begin = data.bytes.begin();
+    std::copy_backward(begin + *place, begin + unused, begin + unused + EdidLayout::descriptorSize);
+    return *place;
 }
 
 // Where a new timing goes: an unused base block descriptor, else the end of
@@ -169,6 +190,34 @@ bool removeStandardTimings(DisplayData& data, const EdidModeEdit::Mode& mode)
     return removed;
 }
 
+// Range limits that leave out a timing make it invalid: they widen to take
+// it in, which raises a message when the EDID's version cannot hold them.
+void widenRangeLimits(DisplayData& data, const DetailedTiming& timing)
+{
+    const auto limits = EdidBaseSummary::decode(data)->rangeLimits;
+    const std::int64_t horizontalTotal = timing.horizontalActive + timing.horizontalBlank;
+    const std::int64_t total = horizontalTotal * (timing.verticalActive + timing.verticalBlank);
+    if (!limits || total == 0) {
+        return;
+    }
+    const double clockHz = timing.pixelClockKHz * 1000.0;
+    const double verticalHz = clockHz / static_cast<double>(total);
+    const double horizontalKHz = clockHz / static_cast<double>(horizontalTotal) / 1000.0;
+    EdidRangeLimitsEdit::Limits wide;
+    wide.minVerticalHz = std::min(limits->minVerticalHz, static_cast<int>(std::floor(verticalHz)));
+    wide.maxVerticalHz = std::max(limits->maxVerticalHz, static_cast<int>(std::ceil(verticalHz)));
+    wide.minHorizontalKHz = std::min(limits->minHorizontalKHz, static_cast<int>(std::floor(horizontalKHz)));
+    wide.maxHorizontalKHz = std::max(limits->maxHorizontalKHz, static_cast<int>(std::ceil(horizontalKHz)));
+    const int clockMHz = (std::max(limits->maxPixelClockKHz, timing.pixelClockKHz) + 999) / 1000;
+    if (wide.minVerticalHz == limits->minVerticalHz && wide.maxVerticalHz == limits->maxVerticalHz
+        && wide.minHorizontalKHz == limits->minHorizontalKHz && wide.maxHorizontalKHz == limits->maxHorizontalKHz
+        && timing.pixelClockKHz <= limits->maxPixelClockKHz) {
+        return;
+    }
+    wide.maxPixelClockMHz = clockMHz;
+    EdidRangeLimitsEdit::write(data, wide);
+}
+
 } // namespace
 
 void EdidModeEdit::add(DisplayData& data, const DetailedTiming& timing)
@@ -183,19 +232,25 @@ void EdidModeEdit::add(DisplayData& data, const DetailedTiming& timing)
     }
     DisplayData changed = data;
     DetailedTiming placed = timing;
-    // The new timing takes the screen's size from the preferred one.
+    // The new timing takes the image size from the preferred one, else from
+    // the screen size in centimetres.
     if (EdidDescriptors::isDetailedTiming(data, preferredOffset)) {
         const DetailedTiming preferred = DetailedTiming::decode(data, preferredOffset);
         placed.imageWidthMm = preferred.imageWidthMm;
         placed.imageHeightMm = preferred.imageHeightMm;
+    } else {
+        placed.imageWidthMm = byteAt(data, screenWidthCmOffset) * millimetresPerCentimetre;
+        placed.imageHeightMm = byteAt(data, screenHeightCmOffset) * millimetresPerCentimetre;
     }
-    placed.encode(changed, *place);
-    const std::int32_t block = blockOf(*place);
+    const std::int32_t offset = *place < EdidLayout::blockSize ? makeBaseTimingPlace(changed, *place) : *place;
+    placed.encode(changed, offset);
+    const std::int32_t block = blockOf(offset);
     if (block != baseBlock && byteAt(changed, block + CtaLayout::timingsOffset) == 0) {
         changed.bytes[static_cast<std::size_t>(block + CtaLayout::timingsOffset)] =
             static_cast<std::uint8_t>(CtaLayout::collectionOffset);
     }
     fixBlock(changed, block);
+    widenRangeLimits(changed, DetailedTiming::decode(changed, offset));
     data = changed;
 }
 
