@@ -344,11 +344,17 @@ DetailedTiming cvt(int width, int height, int refresh)
     return CvtTiming::compute(width, height, refresh, CvtTiming::Blanking::reduced);
 }
 
-TEST(EdidModeEditTest, AddsToAnUnusedDescriptorThenToTheCtaBlock)
+// A new timing goes right after the base block's timings, the display
+// descriptors moving down into the unused one, and the range limits widen
+// to take it in.
+TEST(EdidModeEditTest, AddsAfterTheBaseTimingsThenToTheCtaBlock)
 {
     DisplayData data = freed(withExtension(), serialDescriptor);
     EdidModeEdit::add(data, cvt(2560, 1440, 60));
-    EXPECT_EQ(DetailedTiming::decode(data, serialDescriptor).horizontalActive, 2560);
+    EXPECT_EQ(DetailedTiming::decode(data, rangeDescriptor).horizontalActive, 2560);
+    EXPECT_EQ(data.bytes[nameDescriptor + 3], 0xFD);
+    EXPECT_EQ(summary(data).monitorName, "OSKAL TEST");
+    EXPECT_EQ(summary(data).rangeLimits, (EdidBaseSummary::RangeLimits{56, 76, 30, 89, 250000}));
     EdidModeEdit::add(data, cvt(1280, 1024, 75));
     const auto cta = 128 + data.bytes[128 + 2];
     EXPECT_EQ(DetailedTiming::decode(data, cta + 18).horizontalActive, 1280);
@@ -396,7 +402,8 @@ TEST(EdidModeEditTest, RemovesStandardTimingsAndFreesADescriptor)
     EdidModeEdit::remove(data, {1920, 1080, 60});
     EXPECT_EQ(Bytes(data.bytes.begin() + 38, data.bytes.begin() + 42), (Bytes{0x01, 0x01, 0x81, 0x80}));
     EXPECT_EQ(DetailedTiming::decode(data, 54).verticalActive, 1200) << "the other timing moved first";
-    EXPECT_EQ(data.bytes[serialDescriptor + 3], 0x10);
+    EXPECT_EQ(data.bytes[rangeDescriptor + 3], 0x10);
+    EXPECT_EQ(summary(data).monitorName, "OSKAL TEST");
     EXPECT_TRUE(data.edidChecksumValid());
 }
 
@@ -406,7 +413,7 @@ TEST(EdidModeEditTest, MakesAMatchingTimingThePreferredOne)
     EdidModeEdit::add(data, cvt(3840, 2160, 30));
     EdidModeEdit::prefer(data, {3840, 2160, 30});
     EXPECT_EQ(summary(data).preferredTiming->width, 3840);
-    EXPECT_EQ(DetailedTiming::decode(data, serialDescriptor).horizontalActive, 1920);
+    EXPECT_EQ(DetailedTiming::decode(data, rangeDescriptor).horizontalActive, 1920);
     EXPECT_TRUE(data.edidChecksumValid());
     expectRefused(
         data,
