@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConvertCommand.h"
+#include "cli/EditCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/RepairCommand.h"
 
@@ -25,7 +26,7 @@ struct CommandEntry {
 
 constexpr std::array commands = {
     CommandEntry{L"info", InfoCommand::run},       CommandEntry{L"repair", RepairCommand::run},
-    CommandEntry{L"convert", ConvertCommand::run},
+    CommandEntry{L"convert", ConvertCommand::run}, CommandEntry{L"edit", EditCommand::run},
 #if defined(_WIN32) || defined(__linux__)
     CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
     CommandEntry{L"write", WriteCommand::run},     CommandEntry{L"override", OverrideCommand::run},

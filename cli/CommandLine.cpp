@@ -27,6 +27,13 @@ struct RawValues {
     std::optional<std::wstring> only;
 };
 
+// edit's changes; all but --rgb-only take a value.
+constexpr std::array<std::wstring_view, 10> editOptions = {
+    L"--name",           L"--serial", L"--serial-text", L"--product-id", L"--rgb-only",
+    L"--drop-extension", L"--range",  L"--preferred",   L"--add-mode",   L"--remove-mode",
+};
+constexpr std::wstring_view valuelessEdit = L"--rgb-only";
+
 constexpr std::size_t anyNumber = static_cast<std::size_t>(-1);
 
 #if defined(_WIN32) || defined(__linux__)
@@ -52,12 +59,24 @@ std::vector<CommandRule> withSystemOptions(std::vector<CommandRule> rules)
     return rules;
 }
 
+std::vector<std::wstring_view> withEditOptions(std::vector<std::wstring_view> options)
+{
+    options.insert(options.end(), editOptions.begin(), editOptions.end());
+    return options;
+}
+
+bool isEditOption(std::wstring_view option)
+{
+    return std::find(editOptions.begin(), editOptions.end(), option) != editOptions.end();
+}
+
 const std::vector<CommandRule>& commandRules()
 {
     static const std::vector<CommandRule> rules = withSystemOptions({
         {L"info", 1, anyNumber, {L"--json"}, false, false},
         {L"repair", 1, 1, {L"-o", L"--only", L"--format"}, false, true},
         {L"convert", 1, 1, {L"-o", L"--format"}, false, true},
+        {L"edit", 1, 1, withEditOptions({L"-o", L"--format", L"--dry-run"}), false, true},
         {L"list", 0, 0, {}, true, false},
         {L"read", 0, 0, {L"--display", L"--displayid", L"-o", L"--format"}, true, false},
         {L"write", 1, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
@@ -124,7 +143,13 @@ bool parseOptions(const std::vector<std::wstring>& words, const CommandRule& rul
             problem = L"The command " + std::wstring(rule.name) + L" has no option " + word + L".";
             return false;
         }
-        if (auto* value = valueOption(line, raw, word)) {
+        if (isEditOption(word)) {
+            if (word != valuelessEdit && i + 1 == words.size()) {
+                problem = L"The option " + word + L" needs a value.";
+                return false;
+            }
+            line.edits.push_back({word, word == valuelessEdit ? std::wstring() : words[++i]});
+        } else if (auto* value = valueOption(line, raw, word)) {
             if (i + 1 == words.size()) {
                 problem = L"The option " + word + L" needs a value.";
                 return false;
@@ -180,6 +205,10 @@ bool checkValues(const CommandRule& rule, const RawValues& raw, CommandLine& lin
     if (rule.outputRequired && !line.output) {
         problem =
             L"The command " + line.command + L" needs -o OUT; give -o with the input's name to change it in place.";
+        return false;
+    }
+    if (line.command == L"edit" && line.edits.empty()) {
+        problem = L"The command edit needs at least one change to make.";
         return false;
     }
     if (raw.format && !line.output) {
@@ -286,6 +315,10 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli info [--json] FILE...\n"
            L"  oskal-cli repair FILE -o OUT [--only header,extensions,checksums] [--format bin|dat|txt]\n"
            L"  oskal-cli convert IN -o OUT [--format bin|dat|txt]\n"
+           L"  oskal-cli edit IN -o OUT [--format bin|dat|txt] [--dry-run] EDIT...\n"
+           L"    EDIT: --name TEXT, --serial N, --serial-text TEXT, --product-id ABC1234, --rgb-only,\n"
+           L"    --drop-extension N|all, --range V1-V2:H1-H2[:MHZ], --preferred WxH@R,\n"
+           L"    --add-mode WxH@R[:cvt|rb|rb2], --remove-mode WxH@R\n"
 #ifdef __linux__
            L"  oskal-cli list [--verbose]\n"
            L"  oskal-cli read [--display N|PRODUCTID|CONNECTOR] [--displayid] [--verbose] [-o FILE [--format "

@@ -18,6 +18,15 @@ public:
     // --only's names; every repair when not given.
     std::optional<std::vector<std::wstring>> only;
     std::optional<std::wstring> display;
+    // edit's changes in the order given: the option and its value, empty
+    // for an option that takes none.
+    struct Edit {
+        std::wstring option;
+        std::wstring value;
+
+        bool operator==(const Edit&) const = default;
+    };
+    std::vector<Edit> edits;
     bool json = false;
     bool displayId = false;
     bool force = false;

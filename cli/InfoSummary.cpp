@@ -17,14 +17,14 @@ namespace {
 // Lines of one field each, below the ones info printed before.
 class TextLines {
 public:
-    explicit TextLines(Output& target)
-        : output(target)
+    explicit TextLines(std::vector<std::wstring>& target)
+        : lines(target)
     {
     }
 
     void field(const std::wstring& name, const std::wstring& value)
     {
-        output.line(L"  " + name + L": " + value);
+        lines.push_back(L"  " + name + L": " + value);
     }
 
     template <class Value, class Format>
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    Output& output;
+    std::vector<std::wstring>& lines;
 };
 
 std::wstring number(std::int64_t value)
@@ -353,13 +353,22 @@ void addEdidJson(JsonObject& object, const EdidBaseSummary& summary, const Displ
 
 } // namespace
 
-void InfoSummary::printText(const DisplayData& data, Output& output)
+std::vector<std::wstring> InfoSummary::textLines(const DisplayData& data)
 {
-    TextLines lines(output);
+    std::vector<std::wstring> result;
+    TextLines lines(result);
     if (const auto summary = EdidBaseSummary::decode(data)) {
         printEdid(lines, *summary, data);
     } else if (const auto section = standaloneSection(data)) {
         printSection(lines, L"", *section);
+    }
+    return result;
+}
+
+void InfoSummary::printText(const DisplayData& data, Output& output)
+{
+    for (const std::wstring& line : textLines(data)) {
+        output.line(line);
     }
 }
 

@@ -4,6 +4,9 @@
 #include "cli/Output.h"
 #include "data/DisplayData.h"
 
+#include <string>
+#include <vector>
+
 // What an EDID or DisplayID says, for info: the fields a user looks at to
 // tell the monitor, the block's age and version, its preferred mode and
 // limits, and the extension blocks that follow. Other data get nothing, and
@@ -11,6 +14,7 @@
 class InfoSummary {
 public:
     // One "  name: value" line per field.
+    static std::vector<std::wstring> textLines(const DisplayData& data);
     static void printText(const DisplayData& data, Output& output);
     // One member per group of fields.
     static void addJson(const DisplayData& data, JsonObject& object);

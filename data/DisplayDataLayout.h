@@ -43,12 +43,56 @@ constexpr std::uint8_t productNameTag = 0xFC;
 constexpr std::uint8_t dataStringTag = 0xFE;
 constexpr std::uint8_t textEnd = 0x0A;
 
+constexpr std::int32_t descriptorSize = 18;
+constexpr std::uint8_t serialTextTag = 0xFF;
+constexpr std::uint8_t rangeLimitsTag = 0xFD;
+// A descriptor that holds nothing, free for any other.
+constexpr std::uint8_t unusedDescriptorTag = 0x10;
+
+// Little-endian 32-bit serial number; zero says none is given.
+constexpr std::int32_t serialNumberOffset = 12;
+constexpr std::int32_t serialNumberSize = 4;
+
+constexpr std::int32_t inputOffset = 20;
+constexpr std::uint8_t digitalInputBit = 0x80;
+// Version 1.4 digital input: the colour encodings beside RGB 4:4:4.
+constexpr std::int32_t featuresOffset = 24;
+constexpr std::uint8_t colourEncodingMask = 0x18;
+
+// Eight two-byte standard timings; 01 01 marks an unused one.
+constexpr std::int32_t standardTimingsOffset = 38;
+constexpr std::int32_t standardTimingCount = 8;
+constexpr std::uint8_t unusedStandardTiming = 0x01;
+
+constexpr std::uint8_t blockMapTag = 0xF0;
+
 // The manufacturer ID packs three 5-bit letters, 1 meaning A.
 constexpr std::uint8_t letterBase = 0x40;
 constexpr unsigned letterMask = 0x1F;
 constexpr std::array<int, 3> letterShifts = {10, 5, 0};
 
 } // namespace EdidLayout
+
+// A CTA-861 extension block: a header, the data block collection from byte
+// 4, then detailed timings from the offset byte 2 gives up to the checksum.
+namespace CtaLayout {
+
+constexpr std::uint8_t tag = 0x02;
+constexpr std::int32_t revisionOffset = 1;
+constexpr std::int32_t timingsOffset = 2;
+constexpr std::int32_t flagsOffset = 3;
+constexpr std::int32_t collectionOffset = 4;
+constexpr std::uint8_t yCbCr444Flag = 0x20;
+constexpr std::uint8_t yCbCr422Flag = 0x10;
+constexpr std::uint8_t nativeTimingsMask = 0x0F;
+// Data block header: tag in bits 7-5, payload length in bits 4-0.
+constexpr int dataBlockTagShift = 5;
+constexpr std::uint8_t dataBlockLengthMask = 0x1F;
+constexpr std::uint8_t extendedTag = 7;
+constexpr std::uint8_t yCbCr420VideoTag = 0x0E;
+constexpr std::uint8_t yCbCr420CapabilityTag = 0x0F;
+
+} // namespace CtaLayout
 
 namespace DisplayIdLayout {
 

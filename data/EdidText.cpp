@@ -1,20 +1,7 @@
 #include "data/EdidText.h"
 
 #include "data/DisplayDataLayout.h"
-
-namespace {
-
-bool isDisplayDescriptor(const DisplayData& data, std::int32_t offset, std::uint8_t tag)
-{
-    for (std::int32_t i = 0; i < EdidLayout::descriptorTextOffset; ++i) {
-        if (byteAt(data, offset + i) != (i == EdidLayout::descriptorTagOffset ? tag : 0x00)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
+#include "data/EdidDescriptors.h"
 
 namespace EdidText {
 
@@ -33,7 +20,7 @@ std::string manufacturer(const DisplayData& data)
 std::optional<std::string> descriptor(const DisplayData& data, std::uint8_t tag)
 {
     for (const std::int32_t offset : EdidLayout::descriptorOffsets) {
-        if (!isDisplayDescriptor(data, offset, tag)) {
+        if (!EdidDescriptors::isDisplayDescriptor(data, offset, tag)) {
             continue;
         }
         std::string text;

@@ -10,7 +10,7 @@ packages=(
     wine wine64 wine32:i386 libwine:i386
     xvfb xauth imagemagick python3 file
     fonts-dejavu-core
-    edid-decode
+    edid-decode xcvt
     umockdev libumockdev-dev gir1.2-umockdev-1.0 linux-libc-dev pkg-config
     lintian dpkg-dev
 )

@@ -69,6 +69,16 @@ std::string readAll(int descriptor)
 
 EdidDecodeRun EdidDecodeRun::run(const std::filesystem::path& file)
 {
+    return runProgram(program, {"--skip-hex-dump", file.string()});
+}
+
+EdidDecodeRun EdidDecodeRun::check(const std::filesystem::path& file)
+{
+    return runProgram(program, {"--skip-hex-dump", "--check", file.string()});
+}
+
+EdidDecodeRun EdidDecodeRun::runProgram(const char* path, const std::vector<std::string>& arguments)
+{
     EdidDecodeRun result;
     Pipe output;
     posix_spawn_file_actions_t actions;
@@ -78,12 +88,15 @@ EdidDecodeRun EdidDecodeRun::run(const std::filesystem::path& file)
     posix_spawn_file_actions_adddup2(&actions, output.writeEnd(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output.writeEnd(), STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, output.readEnd());
-    std::string path = file.string();
-    std::string name = program;
-    std::string skipHexDump = "--skip-hex-dump";
-    std::vector<char*> arguments = {name.data(), skipHexDump.data(), path.data(), nullptr};
+    std::string name = path;
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argumentList = {name.data()};
+    for (std::string& word : words) {
+        argumentList.push_back(word.data());
+    }
+    argumentList.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments.data(), environ);
+    const int spawned = posix_spawn(&child, path, &actions, nullptr, argumentList.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         return result;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The installed edid-decode, run on one file as a second process. It is the
 // reference decoder the summary is checked against, so a machine without it
@@ -17,4 +18,9 @@ struct EdidDecodeRun {
     std::string output;
 
     static EdidDecodeRun run(const std::filesystem::path& file);
+    // edid-decode's conformity check of the file, with its warnings and
+    // failures at the end.
+    static EdidDecodeRun check(const std::filesystem::path& file);
+    // Another installed oracle program, such as /usr/bin/cvt, by its path.
+    static EdidDecodeRun runProgram(const char* path, const std::vector<std::string>& arguments);
 };
