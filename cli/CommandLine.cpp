@@ -226,7 +226,7 @@ bool CommandLine::parse(const std::vector<std::wstring>& words, CommandLine& out
     }
     const CommandRule* rule = findRule(line.command);
     if (rule && rule->displayCommand && !displayCommands) {
-        problem = L"The command " + line.command + L" exists only in the Windows builds.";
+        problem = L"The command " + line.command + L" exists only in the Windows and Linux builds.";
         return false;
     }
     if (!rule) {
@@ -265,13 +265,18 @@ const wchar_t* CommandLine::usage()
            L"bin|dat|txt]]\n"
            L"  oskal-cli read --all [--display N|PRODUCTID|CONNECTOR] [--verbose] [-o FILE.bin]\n"
            L"  oskal-cli write [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] FILE\n"
+           L"  oskal-cli --version\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
 #else
            L"  oskal-cli list\n"
            L"  oskal-cli read [--display N|PRODUCTID] [--displayid] [-o FILE [--format bin|dat|txt]]\n"
            L"  oskal-cli write [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] FILE\n"
            L"  oskal-cli --version\n"
+#ifdef _WIN32
+           L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
+#else
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.\n"
-           L"list, read and write exist only in the Windows builds.";
+           L"list, read and write exist only in the Windows and Linux builds.";
+#endif
 #endif
 }
