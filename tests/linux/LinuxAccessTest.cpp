@@ -13,6 +13,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,5 +146,43 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ClosedBusCase{"I2cDevNotLoaded", "no-node\n", "i2c-dev not loaded", i2cDevMissing, false},
                     ClosedBusCase{"NoPermission", "root-only\n", "no permission", noPermission, true}),
     CaseName());
+
+} // namespace
+
+namespace {
+
+// The man page goes into the Linux package: every command and option that
+// the Linux usage text names must be in it, as the man page writes it.
+TEST(LinuxManPageTest, NamesEveryCommandAndOptionOfTheLinuxUsage)
+{
+    const KernelTestBed bed(Scenario::Kernel{});
+    const DataTestSupport::ScratchFolder folder;
+    const CliInBed help = CliInBed::run(bed, {"--help"}, folder.path(), {});
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    std::ifstream file(OSKAL_MAN_PAGE);
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty()) << OSKAL_MAN_PAGE;
+    // Options are the words that start with a dash; commands follow the
+    // program's name.
+    std::string text = help.out;
+    std::ranges::replace_if(
+        text, [](char c) { return c == '[' || c == ']' || c == '|'; }, ' ');
+    std::istringstream words(text);
+    std::set<std::string> names;
+    std::string previous;
+    for (std::string word; words >> word; previous = word) {
+        if ((word.size() > 1 && word[0] == '-' && word.back() != ',') || previous == "oskal-cli") {
+            names.insert(word);
+        }
+    }
+    for (const std::string& name : names) {
+        std::string escaped;
+        for (const char c : name) {
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        }
+        EXPECT_NE(page.find(escaped), std::string::npos) << name;
+    }
+    EXPECT_GE(names.size(), 17u) << "6 commands, 11 options";
+}
 
 } // namespace
