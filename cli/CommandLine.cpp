@@ -282,7 +282,7 @@ bool CommandLine::parse(const std::vector<std::wstring>& words, CommandLine& out
     }
     const CommandRule* rule = findRule(line.command);
     if (rule && rule->displayCommand && !displayCommands) {
-        problem = L"The command " + line.command + L" exists only in the Windows builds.";
+        problem = L"The command " + line.command + L" exists only in the Windows and Linux builds.";
         return false;
     }
     if (!rule) {
@@ -327,6 +327,7 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli write [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] FILE\n"
            L"  oskal-cli override show|remove|reset [--display N|PRODUCTID|CONNECTOR] [--verbose]\n"
            L"  oskal-cli override install|try [--display N|PRODUCTID|CONNECTOR] [--force] [--verbose] FILE\n"
+           L"  oskal-cli --version\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
 #else
            L"  oskal-cli list\n"
@@ -336,7 +337,11 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli override install [--display N|PRODUCTID] [--force] FILE\n"
            L"  oskal-cli override export [--display N|PRODUCTID] FILE.inf\n"
            L"  oskal-cli --version\n"
+#ifdef _WIN32
+           L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
+#else
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.\n"
-           L"list, read, write and override exist only in the Windows builds.";
+           L"list, read, write and override exist only in the Windows and Linux builds.";
+#endif
 #endif
 }

@@ -57,10 +57,7 @@ bool DisplayChoice::open(Displays& displays, std::wstring& problem)
     if (!displays.open(problem)) {
         return false;
     }
-    if (displays.count() == 0) {
-        problem = DisplaySearch::noDisplays;
-        return false;
-    }
+    DisplaySearch::requireDisplays(displays.count());
     return true;
 }
 

@@ -14,7 +14,8 @@
 class DisplayChoice {
 public:
     // Looks for the displays; false with the message that ends the command
-    // when none can be used or none was found.
+    // when none can be used; raises DisplaySearch's message when none was
+    // found.
     static bool open(Displays& displays, std::wstring& problem);
     // The display --display names; without it, the only display. False with
     // what is wrong (the candidates listed when more than one fits).

@@ -3,6 +3,7 @@
 #include "display/DisplayImpl.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
     // How the displays are reached where that is not the usual way, for
     // --verbose.
     virtual std::vector<std::wstring> notes() const = 0;
+    // How the system's own copy of the display's EDID compares with the bytes
+    // just read from the monitor, for --verbose; empty where it keeps none.
+    virtual std::wstring copyAfterRead(std::size_t index, const std::vector<std::uint8_t>& bytes) const;
+    // What the user sees of a new EDID after it was written; empty where the
+    // system reads it again at once.
+    virtual std::wstring copyAfterWrite(std::size_t index) const;
 
 protected:
     Displays() = default;

@@ -46,7 +46,7 @@ std::wstring number(std::int64_t value)
 
 std::wstring text(const std::string& value)
 {
-    return PrintableText::printable(PrintableText::widened(value));
+    return PrintableText::printable(TextChars::widened(value));
 }
 
 // Two decimals, as the summary gives every rate and clock that has them.
@@ -66,7 +66,7 @@ std::wstring hex(std::uint8_t value)
 {
     std::string digits = "0x";
     TextChars::appendHexByte(digits, value);
-    return PrintableText::widened(digits);
+    return TextChars::widened(digits);
 }
 
 std::wstring range(int minimum, int maximum)
@@ -214,7 +214,7 @@ std::optional<DisplayIdSectionSummary> standaloneSection(const DisplayData& data
 
 std::wstring jsonText(const std::string& value)
 {
-    return JsonObject::quoted(PrintableText::widened(value));
+    return JsonObject::quoted(TextChars::widened(value));
 }
 
 std::wstring jsonArray(const std::vector<std::wstring>& items)

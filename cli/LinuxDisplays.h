@@ -11,13 +11,18 @@ public:
     std::size_t count() const override;
     Oskal::DisplayImpl& display(std::size_t index) const override;
     Oskal::LinuxDisplayImpl& linuxDisplay(std::size_t index) const;
-    // Connector, driver, product ID and name.
+    // Connector, driver, product ID and name; for a connector that cannot be
+    // reached, "-" and why.
     std::wstring describe(std::size_t index) const override;
     // The connector's name, such as card0-DP-1.
     bool isNamed(std::size_t index, const std::wstring& name) const override;
     std::wstring unreachable(std::size_t index) const override;
-    // The buses whose driver refused I2C_RDWR.
+    // The channels found without a link, and the buses whose driver refused
+    // I2C_RDWR.
     std::vector<std::wstring> notes() const override;
+    // Against the connector's edid file in sysfs.
+    std::wstring copyAfterRead(std::size_t index, const std::vector<std::uint8_t>& bytes) const override;
+    std::wstring copyAfterWrite(std::size_t index) const override;
 
 private:
     LinuxDisplayList list;

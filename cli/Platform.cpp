@@ -25,3 +25,12 @@ bool Platform::backupFolder(std::wstring& folder)
     return LinuxBackupFolder::locate(folder);
 #endif
 }
+
+std::wstring Platform::backupFolderProblem([[maybe_unused]] const std::wstring& folder)
+{
+#ifdef _WIN32
+    return {};
+#else
+    return LinuxBackupFolder::problem(folder);
+#endif
+}

@@ -14,4 +14,7 @@ public:
     // The folder that backups go to (it may not exist yet); false when the
     // system cannot name it.
     static bool backupFolder(std::wstring& folder);
+    // Why the backup folder cannot be made or written, as far as the system
+    // tells; empty when it does not.
+    static std::wstring backupFolderProblem(const std::wstring& folder);
 };

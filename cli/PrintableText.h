@@ -1,31 +1,23 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
-// Texts taken from a block, made fit for one line of output.
+// Texts taken from a block, made fit for one line of output: the one rule
+// for the names that info and list print.
 namespace PrintableText {
 
-// Control characters of a name would break the line.
+// A control character of a name would break the line, or, as ESC or the
+// C1 controls from a Latin-1 widening do, command the terminal.
 inline std::wstring printable(std::wstring text)
 {
     for (wchar_t& c : text) {
-        if (static_cast<std::uint32_t>(c) < 0x20) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
             c = L'?';
         }
     }
     return text;
-}
-
-// One character per byte value, as the identity texts widen theirs:
-// 0x80-0xFF become U+0080-U+00FF.
-inline std::wstring widened(const std::string& text)
-{
-    std::wstring wide(text.size(), L'\0');
-    std::transform(text.begin(), text.end(), wide.begin(),
-                   [](char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); });
-    return wide;
 }
 
 } // namespace PrintableText

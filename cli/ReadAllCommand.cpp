@@ -39,6 +39,10 @@ ExitCode ReadAllCommand::run(const CommandLine& line, Output& output)
     if (!edid.segmentReset) {
         output.error(L"The display's segment pointer could not be set back to 0.");
     }
+    if (edid.outcome == FullEdid::Outcome::readAfterSegmentFailed) {
+        output.error(L"The display took the E-DDC segment pointer, but the read after it failed.");
+        return ExitCode::failure;
+    }
     if (edid.outcome == FullEdid::Outcome::failed) {
         output.error(ReadProcedure::failedToCommunicate);
         return ExitCode::failure;
@@ -46,6 +50,7 @@ ExitCode ReadAllCommand::run(const CommandLine& line, Output& output)
     if (const wchar_t* reason = shortfall(edid.outcome)) {
         output.error(reason);
     }
+    ReadCommand::showKernelCopy(displays, *index, edid.bytes, line, output);
     if (!line.output) {
         ReadCommand::printDump(edid.bytes, output);
         return ExitCode::success;

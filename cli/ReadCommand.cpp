@@ -31,6 +31,18 @@ void warn(const ReadProcedure::Result& read, Output& output)
 
 } // namespace
 
+void ReadCommand::showKernelCopy(const Displays& displays, std::size_t index, const std::vector<std::uint8_t>& bytes,
+                                 const CommandLine& line, Output& output)
+{
+    if (!line.verbose) {
+        return;
+    }
+    const std::wstring note = displays.copyAfterRead(index, bytes);
+    if (!note.empty()) {
+        output.error(note);
+    }
+}
+
 // The hex list's rows are the data view's lines.
 void ReadCommand::printDump(const std::vector<std::uint8_t>& bytes, Output& output)
 {
@@ -59,6 +71,9 @@ ExitCode ReadCommand::run(const CommandLine& line, Output& output)
     warn(ReadProcedure::run(displays->display(*index), line.displayId ? BlockTarget::displayId : BlockTarget::edid,
                             data),
          output);
+    if (!line.displayId) {
+        showKernelCopy(*displays, *index, data->bytes, line, output);
+    }
     if (!line.output) {
         printDump(data->bytes, output);
         return ExitCode::success;

@@ -43,7 +43,17 @@ bool acceptsFile(const DisplayData& data, const Oskal::DisplayImpl& display, con
     return true;
 }
 
-ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consent, Output& output)
+// A new EDID that seems not to have taken is the usual reason to write it again.
+void tellKernelCopy(const Displays& displays, std::size_t index, Output& output)
+{
+    const std::wstring note = displays.copyAfterWrite(index);
+    if (!note.empty()) {
+        output.line(note);
+    }
+}
+
+ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consent, const std::wstring& backupFolder,
+                Output& output)
 {
     switch (result.outcome) {
     case Outcome::written:
@@ -54,6 +64,9 @@ ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consen
         return consent.refused ? ExitCode::failure : ExitCode::success;
     case Outcome::noBackup:
         output.error(WriteProcedure::report(result));
+        if (const std::wstring why = Platform::backupFolderProblem(backupFolder); !why.empty()) {
+            output.error(why);
+        }
         return ExitCode::failure;
     case Outcome::failedUnchanged:
     case Outcome::failedPossiblyChanged:
@@ -82,5 +95,11 @@ ExitCode WriteCommand::run(const CommandLine& line, Output& output)
     }
     const BlockTarget& target = line.displayId ? BlockTarget::displayId : BlockTarget::edid;
     WriteConsent consent(line, display.vendor(), target.address, data, output);
-    return report(WriteProcedure::run(display, target, data, userBackupFolder(), consent), consent, output);
+    const std::wstring backupFolder = userBackupFolder();
+    const WriteProcedure::Result result = WriteProcedure::run(display, target, data, backupFolder, consent);
+    const ExitCode code = report(result, consent, backupFolder, output);
+    if (result.outcome == Outcome::written && !line.displayId) {
+        tellKernelCopy(*displays, *index, output);
+    }
+    return code;
 }

@@ -111,13 +111,10 @@ bool store(std::string& out, const std::optional<std::string>& text)
     return text.has_value();
 }
 
-// One character per byte value: 0x80-0xFF become U+0080-U+00FF.
 bool store(std::wstring& out, const std::optional<std::string>& text)
 {
     if (text) {
-        out.assign(text->size(), L'\0');
-        std::transform(text->begin(), text->end(), out.begin(),
-                       [](char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); });
+        out = TextChars::widened(*text);
     }
     return text.has_value();
 }

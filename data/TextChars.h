@@ -60,4 +60,15 @@ inline void appendHexByte(std::string& out, std::uint8_t value)
     appendHex(out, value, byteDigits);
 }
 
+// A block's text as characters, one per byte value: 0x80-0xFF become
+// U+0080-U+00FF, as Latin-1 has them.
+inline std::wstring widened(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+    }
+    return wide;
+}
+
 } // namespace TextChars

@@ -5,7 +5,12 @@ void DisplaySearch::run(DisplayList& list)
     if (!list.refresh()) {
         throw noGpus;
     }
-    if (list.entries.empty()) {
+    requireDisplays(list.entries.size());
+}
+
+void DisplaySearch::requireDisplays(std::size_t count)
+{
+    if (count == 0) {
         throw noDisplays;
     }
 }

@@ -12,7 +12,9 @@ struct DrmConnector {
     // "i915", "nouveau", "nvidia"); empty when there is no link.
     std::string driver;
     bool connected = false;
-    // N of the I2C adapter that carries the connector's DDC channel; none for
-    // a DisplayPort MST stream or a driver that exposes no adapter.
+    // N of the I2C adapter that carries the connector's DDC channel, as the
+    // connector's links name it or, for a driver that links none, as the
+    // kernel's copy of the EDID finds it; none for a DisplayPort MST stream
+    // or a driver that exposes no adapter.
     std::optional<int> adapter;
 };

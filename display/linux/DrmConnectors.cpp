@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -100,4 +101,30 @@ std::vector<DrmConnector> DrmConnectors::list()
         return a.card != b.card ? a.card < b.card : a.name < b.name;
     });
     return connectors;
+}
+
+std::vector<int> DrmConnectors::cardAdapters(int card)
+{
+    std::vector<int> adapters;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(drmClass / ("card" + std::to_string(card)) / "device", error)) {
+        const auto number = adapterNamed(entry.path().filename().string());
+        if (number && entry.is_directory(error)) {
+            adapters.push_back(*number);
+        }
+    }
+    std::ranges::sort(adapters);
+    return adapters;
+}
+
+std::vector<std::uint8_t> DrmConnectors::kernelEdid(const DrmConnector& connector)
+{
+    std::ifstream in(kernelEdidFile(connector), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string DrmConnectors::kernelEdidFile(const DrmConnector& connector)
+{
+    return (drmClass / connector.name / "edid").string();
 }

@@ -2,6 +2,8 @@
 
 #include "display/linux/DrmConnector.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // The DRM connectors of every card under /sys/class/drm, whichever driver
@@ -10,4 +12,13 @@ class DrmConnectors {
 public:
     // Every connector, connected or not, by card number and then name.
     static std::vector<DrmConnector> list();
+    // The numbers of the I2C adapters directly below the card's PCI
+    // function, whoever made them: the card's own buses, never another
+    // device's.
+    static std::vector<int> cardAdapters(int card);
+    // The kernel's copy of the connector's EDID, as it read it when the
+    // monitor was connected; empty when it holds none.
+    static std::vector<std::uint8_t> kernelEdid(const DrmConnector& connector);
+    // Where the kernel shows that copy.
+    static std::string kernelEdidFile(const DrmConnector& connector);
 };

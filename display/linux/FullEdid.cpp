@@ -24,15 +24,16 @@ FullEdid::Result FullEdid::read(Oskal::LinuxDisplayImpl& display)
         result.outcome = Outcome::complete;
         return result;
     }
-    result.outcome = readSegments(display, declared, result.bytes);
-    if (result.outcome == Outcome::complete || result.outcome == Outcome::failed) {
-        result.segmentReset = display.resetSegment();
-    }
+    result.outcome = readSegments(display, declared, result.bytes, result.segmentReset);
     return result;
 }
 
+// A monitor may keep its segment pointer past a transfer that failed, and a
+// later reader would then get another segment's bytes: the pointer goes back
+// to 0 after every transfer that may have set it. That write also tells what
+// failed, as only a monitor with a segment pointer acknowledges it.
 FullEdid::Outcome FullEdid::readSegments(Oskal::LinuxDisplayImpl& display, std::int32_t declared,
-                                         std::vector<std::uint8_t>& bytes)
+                                         std::vector<std::uint8_t>& bytes, bool& segmentReset)
 {
     for (std::int32_t start = segmentSize; start < declared; start += segmentSize) {
         std::vector<std::uint8_t> segment;
@@ -41,10 +42,18 @@ FullEdid::Outcome FullEdid::readSegments(Oskal::LinuxDisplayImpl& display, std::
             bytes.insert(bytes.end(), segment.begin(), segment.end());
             continue;
         }
-        if (start > segmentSize) {
-            return Outcome::failed;
+        // Without combined transfers nothing went out.
+        if (display.bus()->plainTransfers()) {
+            return Outcome::combinedRefused;
         }
-        return display.bus()->plainTransfers() ? Outcome::combinedRefused : Outcome::segmentRefused;
+        const bool taken = display.resetSegment();
+        if (start == segmentSize && !taken) {
+            return Outcome::segmentRefused;
+        }
+        // A later segment failed after earlier ones were read with the pointer.
+        segmentReset = taken;
+        return Outcome::readAfterSegmentFailed;
     }
+    segmentReset = display.resetSegment();
     return Outcome::complete;
 }

@@ -18,8 +18,9 @@ public:
         // The driver takes no combined transfers, which the segment pointer
         // needs: only the first 256 bytes.
         combinedRefused,
-        // A segment the monitor had agreed to give failed, or the first 256
-        // bytes could not be read.
+        // The monitor took the segment pointer, but the read after it failed.
+        readAfterSegmentFailed,
+        // The first 256 bytes could not be read.
         failed,
     };
 
@@ -33,6 +34,8 @@ public:
     static Result read(Oskal::LinuxDisplayImpl& display);
 
 private:
+    // The segments past the first; after the first one that fails, the
+    // outcome that tells why.
     static Outcome readSegments(Oskal::LinuxDisplayImpl& display, std::int32_t declared,
-                                std::vector<std::uint8_t>& bytes);
+                                std::vector<std::uint8_t>& bytes, bool& segmentReset);
 };

@@ -19,9 +19,9 @@ std::wstring wide(const std::string& text)
     return std::wstring(text.begin(), text.end());
 }
 
-std::wstring openProblem(int error, const std::string& device, const std::string& connector)
+std::wstring openProblem(int error, const std::string& device, const std::wstring& role)
 {
-    const std::wstring bus = wide(device) + L", the DDC channel of " + wide(connector);
+    const std::wstring bus = wide(device) + L", " + role;
     if (error == ENOENT) {
         return L"There is no " + bus
             + L": the i2c-dev kernel module is not loaded. Load it with \"modprobe i2c-dev\" as root (to load it at "
@@ -35,6 +35,14 @@ std::wstring openProblem(int error, const std::string& device, const std::string
     return L"Cannot open " + bus + L": " + wide(std::strerror(error)) + L".";
 }
 
+const wchar_t* openState(int error)
+{
+    if (error == ENOENT) {
+        return L"i2c-dev not loaded";
+    }
+    return error == EACCES || error == EPERM ? L"no permission" : L"cannot open";
+}
+
 bool fitsMessage(const I2cBus::Message& message)
 {
     return message.data.size() <= std::numeric_limits<std::uint16_t>::max();
@@ -42,13 +50,15 @@ bool fitsMessage(const I2cBus::Message& message)
 
 } // namespace
 
-std::shared_ptr<I2cBus> I2cBus::open(int adapter, const std::string& connector, std::wstring& problem)
+std::shared_ptr<I2cBus> I2cBus::open(int adapter, const std::wstring& role, std::wstring& problem, std::wstring& state)
 {
     // The number alone makes the path: no name from sysfs reaches it.
     const std::string device = "/dev/i2c-" + std::to_string(adapter);
     const int descriptor = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
     if (descriptor < 0) {
-        problem = openProblem(errno, device, connector);
+        const int error = errno;
+        problem = openProblem(error, device, role);
+        state = openState(error);
         return nullptr;
     }
     return std::shared_ptr<I2cBus>(new I2cBus(descriptor, device));
@@ -93,7 +103,13 @@ bool I2cBus::combinedTransfer(std::vector<Message>& messages)
                          static_cast<__u16>(message.data.size()), message.data.data()});
     }
     i2c_rdwr_ioctl_data request{parts.data(), static_cast<__u32>(parts.size())};
-    return ioctl(fd, I2C_RDWR, &request) == static_cast<int>(parts.size());
+    const int done = ioctl(fd, I2C_RDWR, &request);
+    if (done >= 0 && done != static_cast<int>(parts.size())) {
+        // A short count sets no errno: what errno holds is an earlier call's,
+        // which must not pass for a refusal of I2C_RDWR.
+        errno = EIO;
+    }
+    return done == static_cast<int>(parts.size());
 }
 
 bool I2cBus::plainTransfer(Message& message)

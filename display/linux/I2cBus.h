@@ -19,9 +19,11 @@ public:
         std::vector<std::uint8_t> data;
     };
 
-    // Opens /dev/i2c-<adapter>, the DDC channel of the named connector; null,
-    // with the reason in problem, when it cannot.
-    static std::shared_ptr<I2cBus> open(int adapter, const std::string& connector, std::wstring& problem);
+    // Opens /dev/i2c-<adapter>; role says what the adapter is to the user
+    // ("the DDC channel of card0-DP-1"). Null when it cannot, with the
+    // reason as a sentence in problem and in a few words in state.
+    static std::shared_ptr<I2cBus> open(int adapter, const std::wstring& role, std::wstring& problem,
+                                        std::wstring& state);
     ~I2cBus();
     I2cBus(const I2cBus&) = delete;
     I2cBus& operator=(const I2cBus&) = delete;

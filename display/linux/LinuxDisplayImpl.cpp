@@ -18,9 +18,9 @@ constexpr std::uint16_t edidDevice = sevenBit(DisplayImpl::edidAddress);
 
 }
 
-LinuxDisplayImpl::LinuxDisplayImpl(DrmConnector drmConnector, std::shared_ptr<I2cBus> ddcBus)
+LinuxDisplayImpl::LinuxDisplayImpl(DrmConnector drmConnector, DdcChannel ddcChannel)
     : drm(std::move(drmConnector))
-    , ddc(std::move(ddcBus))
+    , ddc(std::move(ddcChannel))
 {
 }
 
@@ -74,13 +74,18 @@ const DrmConnector& LinuxDisplayImpl::connector() const
 
 const I2cBus* LinuxDisplayImpl::bus() const
 {
-    return ddc.get();
+    return ddc.bus.get();
+}
+
+const DdcChannel& LinuxDisplayImpl::channel() const
+{
+    return ddc;
 }
 
 // The last message's bytes are what a read delivers.
 bool LinuxDisplayImpl::transfer(std::vector<I2cBus::Message> messages, std::vector<std::uint8_t>* received)
 {
-    if (!ddc || !ddc->transfer(messages)) {
+    if (!ddc.bus || !ddc.bus->transfer(messages)) {
         return false;
     }
     if (received) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/DisplayImpl.h"
+#include "display/linux/DdcChannel.h"
 #include "display/linux/DrmConnector.h"
 #include "display/linux/I2cBus.h"
 
@@ -18,8 +19,8 @@ public:
     // whichever vendor made the GPU, and the connector names the display.
     static constexpr int linuxVendor = 2;
 
-    // bus is null for a connector without a DDC channel.
-    LinuxDisplayImpl(DrmConnector drmConnector, std::shared_ptr<I2cBus> ddcBus);
+    // The channel's bus is null for a connector that cannot be reached.
+    LinuxDisplayImpl(DrmConnector drmConnector, DdcChannel ddcChannel);
 
     DisplayPtr clone() const override;
     int vendor() const override;
@@ -27,11 +28,13 @@ public:
     bool i2cWrite(const std::vector<std::uint8_t>& packet) override;
 
     const DrmConnector& connector() const;
-    // Null for a connector without a DDC channel.
+    // Null for a connector that cannot be reached.
     const I2cBus* bus() const;
+    const DdcChannel& channel() const;
 
     // E-DDC: length bytes from offset 0 of an EDID segment, in one transfer
-    // that sets the segment pointer, then the offset, then reads.
+    // that sets the segment pointer, then the offset, then reads. A monitor
+    // may keep the pointer after a failed transfer: resetSegment() then.
     bool readSegment(std::uint8_t segment, std::vector<std::uint8_t>& out, int length);
     // The segment pointer back at 0, where the monitor's other readers expect it.
     bool resetSegment();
@@ -45,7 +48,7 @@ private:
     bool transfer(std::vector<I2cBus::Message> messages, std::vector<std::uint8_t>* received);
 
     DrmConnector drm;
-    std::shared_ptr<I2cBus> ddc;
+    DdcChannel ddc;
 };
 
 }

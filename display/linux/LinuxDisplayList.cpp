@@ -1,28 +1,33 @@
 #include "display/linux/LinuxDisplayList.h"
 
+#include "display/linux/DdcChannelSearch.h"
 #include "display/linux/DrmConnectors.h"
+
+#include <algorithm>
 
 bool LinuxDisplayList::refresh(std::wstring& problem)
 {
     entries.clear();
-    const std::vector<DrmConnector> connectors = DrmConnectors::list();
+    std::vector<DrmConnector> connectors = DrmConnectors::list();
     if (connectors.empty()) {
         problem = L"No display connectors found: the kernel lists no DRM connector in /sys/class/drm.";
         return false;
     }
-    for (const DrmConnector& connector : connectors) {
-        if (!connector.connected) {
-            continue;
+    for (DrmConnector& connector : connectors) {
+        if (connector.connected) {
+            DdcChannel channel = DdcChannelSearch::find(connector);
+            entries.push_back(std::make_unique<Oskal::LinuxDisplayImpl>(connector, std::move(channel)));
         }
-        std::shared_ptr<I2cBus> bus;
-        if (connector.adapter) {
-            bus = I2cBus::open(*connector.adapter, connector.name, problem);
-            if (!bus) {
-                entries.clear();
-                return false;
-            }
+    }
+    // With nothing to reach, the first closed bus is what the user must mend.
+    const auto reachable = [](const auto& display) { return display->bus() != nullptr; };
+    const auto blocked = [](const auto& display) { return display->channel().blocked; };
+    if (std::ranges::none_of(entries, reachable)) {
+        if (const auto first = std::ranges::find_if(entries, blocked); first != entries.end()) {
+            problem = (*first)->channel().problem;
+            entries.clear();
+            return false;
         }
-        entries.push_back(std::make_unique<Oskal::LinuxDisplayImpl>(connector, std::move(bus)));
     }
     // A monitor that does not answer keeps an empty block: its connector says
     // it is there, and its EEPROM may be the one to repair.

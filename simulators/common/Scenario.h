@@ -69,6 +69,9 @@ struct Scenario {
         bool noNode = false;
         // /dev/i2c-N opens only for root.
         bool rootOnly = false;
+        // The card whose PCI function the adapter hangs below without any
+        // connector linking it, as NVIDIA's driver puts its adapters.
+        std::optional<int> belowCard;
         // What answers on the bus: a monitor, or on a mainboard's SMBus a
         // memory module's SPD EEPROM.
         SimDisplay devices;
@@ -83,6 +86,10 @@ struct Scenario {
         // The adapter whose i2c-N folder sits inside the connector's, as
         // i915 puts a DisplayPort AUX channel's.
         std::optional<int> innerAdapter;
+        // The adapter whose monitor's EDID the connector's edid file holds,
+        // the kernel's copy from when the monitor was connected; -1 for an
+        // empty file; none for no file.
+        std::optional<int> kernelEdidFrom;
     };
 
     struct Card {

@@ -399,6 +399,11 @@ bool ScenarioParser::parseI2cAdapterLine(const Words& words, Scenario::I2cAdapte
         adapter.rootOnly = true;
         return true;
     }
+    if (words[0] == "below-card") {
+        expectCount(words, 1, 1);
+        adapter.belowCard = intIn(words[1], 0, kernelNumberLimit);
+        return true;
+    }
     return false;
 }
 
@@ -409,7 +414,15 @@ bool ScenarioParser::parseCardLine(const Words& words, Scenario::Card& card)
         if (words.size() == 3 && words[2] != "disconnected") {
             fail("'connector' takes a name and maybe 'disconnected'");
         }
-        card.connectors.push_back({words[1], words.size() == 2, std::nullopt, std::nullopt});
+        card.connectors.push_back({words[1], words.size() == 2, std::nullopt, std::nullopt, std::nullopt});
+        return true;
+    }
+    if (words[0] == "edid") {
+        expectCount(words, 1, 1);
+        if (card.connectors.empty()) {
+            fail("'edid' belongs to a connector");
+        }
+        card.connectors.back().kernelEdidFrom = words[1] == "empty" ? -1 : intIn(words[1], 0, kernelNumberLimit);
         return true;
     }
     if (words[0] != "ddc" && words[0] != "ddc-inside") {

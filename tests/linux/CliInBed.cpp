@@ -69,6 +69,26 @@ void becomeOrdinaryUser(gpointer)
     }
 }
 
+// The user nobody may not reach the build tree, when the checkout lies in a
+// folder only its owner enters (a home folder, a mktemp -d folder): a copy of
+// the program in the run's folder, which this process opens to everyone.
+std::filesystem::path programFor(const KernelTestBed& bed, const std::filesystem::path& folder)
+{
+    if (!bed.needsOrdinaryUser()) {
+        return OSKAL_CLI_PATH;
+    }
+    namespace fs = std::filesystem;
+    const fs::path copy = folder / "oskal-cli";
+    if (!fs::exists(copy)) {
+        fs::copy_file(OSKAL_CLI_PATH, copy);
+    }
+    const fs::perms everyoneRuns = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+        | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(copy, everyoneRuns);
+    fs::permissions(folder, everyoneRuns);
+    return copy;
+}
+
 int waitFor(GPid child)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -98,7 +118,8 @@ CliInBed CliInBed::run(const KernelTestBed& bed, const std::vector<std::string>&
     {
         const OwnedFile out(outPath);
         const OwnedFile err(errPath);
-        std::vector<gchar*> argv{const_cast<gchar*>(OSKAL_CLI_PATH)};
+        const std::string program = programFor(bed, folder).string();
+        std::vector<gchar*> argv{const_cast<gchar*>(program.c_str())};
         for (const std::string& word : words) {
             argv.push_back(const_cast<gchar*>(word.c_str()));
         }

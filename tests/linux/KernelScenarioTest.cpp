@@ -25,11 +25,14 @@ TEST(KernelScenarioTest, ReadsAdaptersCardsAndConnectors)
                                                     "    eeprom 0xA0 00FF\n"
                                                     "  adapter 93\n"
                                                     "    no-node\n"
+                                                    "    below-card 1\n"
                                                     "  card 1 i915\n"
                                                     "    connector DP-1\n"
                                                     "      ddc-inside 5\n"
+                                                    "      edid 5\n"
                                                     "    connector HDMI-A-1 disconnected\n"
                                                     "      ddc 93\n"
+                                                    "      edid empty\n"
                                                     "    connector DP-2\n");
     const Scenario::Kernel& kernel = scenario.kernel;
     ASSERT_EQ(kernel.adapters.size(), 2u);
@@ -40,6 +43,8 @@ TEST(KernelScenarioTest, ReadsAdaptersCardsAndConnectors)
     EXPECT_TRUE(kernel.adapters[0].devices.devices().contains(0xA0));
     EXPECT_TRUE(kernel.adapters[1].noNode);
     EXPECT_TRUE(kernel.adapters[1].devices.devices().empty());
+    EXPECT_EQ(kernel.adapters[0].belowCard, std::nullopt);
+    EXPECT_EQ(kernel.adapters[1].belowCard, 1);
     ASSERT_EQ(kernel.cards.size(), 1u);
     EXPECT_EQ(kernel.cards[0].number, 1);
     EXPECT_EQ(kernel.cards[0].driver, "i915");
@@ -53,6 +58,9 @@ TEST(KernelScenarioTest, ReadsAdaptersCardsAndConnectors)
     EXPECT_EQ(connectors[1].ddc, 93);
     EXPECT_EQ(connectors[2].ddc, std::nullopt);
     EXPECT_EQ(connectors[2].innerAdapter, std::nullopt);
+    EXPECT_EQ(connectors[0].kernelEdidFrom, 5);
+    EXPECT_EQ(connectors[1].kernelEdidFrom, -1);
+    EXPECT_EQ(connectors[2].kernelEdidFrom, std::nullopt);
 }
 
 // A monitor whose EDID runs over three segments: 0x00.. in the first,
@@ -131,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScenario{"SegmentPointerOnAdl", "adl\nadapter 0 P\ndisplay 0\nsegment-pointer\n"},
                     BadScenario{"LongEdidWithoutPointer",
                                 "kernel\nadapter 5\neeprom 0xA0 " + std::string(514, '0') + "\n"},
-                    BadScenario{"ConnectorOutsideCard", "kernel\nadapter 5\nconnector DP-1\n"}),
+                    BadScenario{"ConnectorOutsideCard", "kernel\nadapter 5\nconnector DP-1\n"},
+                    BadScenario{"EdidWithoutConnector", "kernel\ncard 0 nvidia\nedid 3\n"},
+                    BadScenario{"EdidOtherWord", "kernel\ncard 0 nvidia\nconnector DP-1\nedid none\n"},
+                    BadScenario{"BelowCardWithoutNumber", "kernel\nadapter 5\nbelow-card\n"}),
     CaseName());
 
 } // namespace

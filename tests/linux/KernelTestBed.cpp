@@ -31,10 +31,14 @@ fs::path connectorFolder(int card, const std::string& name)
 }
 
 // Where the kernel puts an adapter: inside the connector for i915's
-// DisplayPort AUX channels, under the GPU for the DDC adapters it links,
-// and under the mainboard's SMBus controller for the rest.
-fs::path adapterFolder(const Scenario::Kernel& kernel, int number)
+// DisplayPort AUX channels, under the GPU for the DDC adapters it links and
+// for NVIDIA's, and under the mainboard's SMBus controller for the rest.
+fs::path adapterFolder(const Scenario::Kernel& kernel, const Scenario::I2cAdapter& adapter)
 {
+    const int number = adapter.number;
+    if (adapter.belowCard) {
+        return cardDevice(*adapter.belowCard) / ("i2c-" + std::to_string(number));
+    }
     for (const Scenario::Card& card : kernel.cards) {
         for (const Scenario::Connector& connector : card.connectors) {
             if (connector.innerAdapter == number) {
@@ -57,7 +61,7 @@ fs::path driverFolder(const std::string& driver)
 std::string adapterRecords(const Scenario::Kernel& kernel, const Scenario::I2cAdapter& adapter)
 {
     const std::string name = "i2c-" + std::to_string(adapter.number);
-    const fs::path folder = adapterFolder(kernel, adapter.number);
+    const fs::path folder = adapterFolder(kernel, adapter);
     std::string text = "P: " + folder.string() + "\nE: SUBSYSTEM=i2c\nA: name=" + name + "\\n\n\n";
     if (!adapter.noNode) {
         text += "P: " + (folder / "i2c-dev" / name).string() + "\nN: " + name
@@ -66,7 +70,26 @@ std::string adapterRecords(const Scenario::Kernel& kernel, const Scenario::I2cAd
     return text;
 }
 
-std::string cardRecords(const Scenario::Card& card)
+// The kernel's copy: the EDID the monitor gave when it was connected, as
+// many blocks as it declares.
+std::string kernelEdidRecord(const Scenario::Kernel& kernel, int from)
+{
+    std::string hex;
+    if (from >= 0) {
+        const auto adapter = std::ranges::find(kernel.adapters, from, &Scenario::I2cAdapter::number);
+        if (adapter == kernel.adapters.end()) {
+            throw std::runtime_error("edid names adapter " + std::to_string(from) + ", which the scenario lacks");
+        }
+        const auto& cells = adapter->devices.devices().at(0xA0).contents();
+        const std::size_t size = std::min(cells.size(), (std::size_t{cells[126]} + 1) * 128);
+        for (std::size_t i = 0; i < size; ++i) {
+            hex += hexByte(cells[i]);
+        }
+    }
+    return "H: edid=" + hex + "\n";
+}
+
+std::string cardRecords(const Scenario::Kernel& kernel, const Scenario::Card& card)
 {
     const fs::path device = cardDevice(card.number);
     const fs::path folder = cardFolder(card.number);
@@ -85,6 +108,9 @@ std::string cardRecords(const Scenario::Card& card)
                       .string()
                 + "\n";
         }
+        if (connector.kernelEdidFrom) {
+            text += kernelEdidRecord(kernel, *connector.kernelEdidFrom);
+        }
         text += "\n";
     }
     return text;
@@ -97,7 +123,7 @@ std::string records(const Scenario::Kernel& kernel)
         text += adapterRecords(kernel, adapter);
     }
     for (const Scenario::Card& card : kernel.cards) {
-        text += cardRecords(card);
+        text += cardRecords(kernel, card);
     }
     return text;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -86,6 +88,19 @@ std::filesystem::path backupPath(const CliInBed& write)
     return write.out.substr(start + prefix.size(), end - start - prefix.size());
 }
 
+// What a write says after its report: the kernel's copy stays until the
+// monitor is reconnected, and amdgpu's re-probe.
+std::string keptCopy(const std::string& connector, const std::string& driver)
+{
+    std::string text = "The kernel, and with it the desktop, keeps its copy of the old EDID (/sys/class/drm/"
+        + connector + "/edid) until the monitor is reconnected.";
+    if (driver == "amdgpu") {
+        text += " amdgpu reads it again without unplugging when root writes 1 to /sys/kernel/debug/dri/"
+            + connector.substr(4, 1) + "/" + connector.substr(6) + "/trigger_hotplug.";
+    }
+    return text + "\n";
+}
+
 // Transfers that carried data to a monitor's EEPROM: a message to 0x50 or
 // 0x52 with more than the offset.
 std::ptrdiff_t dataWrites(const Lines& lines)
@@ -134,8 +149,9 @@ TEST_F(LinuxDisplayTest, ConnectorWithoutDdcChannelIsRefusedWithTheReason)
         const CliInBed refused = run(words);
         EXPECT_EQ(refused.exitCode, 1) << words.front();
         EXPECT_EQ(refused.err,
-                  "card0-DP-3 has no DDC channel: its driver gives the connector no I2C adapter, as for a "
-                  "DisplayPort MST stream, so its monitor can be neither read nor written.\n");
+                  "card0-DP-3 has no DDC channel: its driver links no I2C adapter to the connector, and the "
+                  "kernel holds no EDID for it by which to tell its adapter among the card's, so its monitor can "
+                  "be neither read nor written.\n");
     }
     EXPECT_EQ(log(monitorBus), joined({{"open"}, edidRead, {"open"}, edidRead}));
 }
@@ -279,7 +295,8 @@ TEST_P(LinuxBackupTest, WritesVerifiesAndTheBackupPutsTheOldDataBack)
     }
     const CliInBed write = run({"write", file("new.txt", desired).string()});
     EXPECT_EQ(write.exitCode, 0) << write.err;
-    EXPECT_TRUE(write.out.ends_with("\nData written successfully.\n")) << write.out;
+    EXPECT_TRUE(write.out.ends_with("\nData written successfully.\n" + keptCopy("card0-HDMI-A-1", "amdgpu")))
+        << write.out;
     EXPECT_EQ(eeprom(monitorBus), desired);
 
     const auto backup = backupPath(write);
@@ -466,13 +483,211 @@ INSTANTIATE_TEST_SUITE_P(
                     edidRead,
                     {"I2C_RDWR 0x30 w 1: 01 + 0x50 w 1: 00 + 0x50 r 256 -> ok", "I2C_RDWR 0x30 w 1: 00 -> ok"}}),
             ""},
-        WholeEdidCase{"SinkRefusesTheSegmentPointer", "", 3, 256,
-                      joined({edidRead, edidRead, {"I2C_RDWR 0x30 w 1: 01 + 0x50 w 1: 00 + 0x50 r 256 -> ENXIO"}}),
-                      "The display refuses the E-DDC segment pointer: only the first 256 bytes were read.\n"},
+        WholeEdidCase{
+            "SinkRefusesTheSegmentPointer", "", 3, 256,
+            joined({edidRead,
+                    edidRead,
+                    {"I2C_RDWR 0x30 w 1: 01 + 0x50 w 1: 00 + 0x50 r 256 -> ENXIO", "I2C_RDWR 0x30 w 1: 00 -> ENXIO"}}),
+            "The display refuses the E-DDC segment pointer: only the first 256 bytes were read.\n"},
         WholeEdidCase{"DriverWithoutCombinedTransfers", "rdwr-refused EINVAL\nsegment-pointer\n", 2, 384,
                       joined({{"I2C_RDWR 0x50 w 1: 00 -> EINVAL"}, plainEdidRead, plainEdidRead}),
                       "The driver takes no combined I2C transfers, which the E-DDC segment pointer needs: only the "
                       "first 256 bytes were read.\n"}),
     CaseName());
+
+TEST_F(LinuxDisplayTest, FailedReadAfterTheSegmentPointerSetsItBackToZero)
+{
+    // The EDID declares 384 bytes; the EEPROM holds 256, so segment 1 does
+    // not answer once the pointer chose it.
+    const Bytes edid = TestBlocks::edid("HDM", 0x2101, "Sink", 2);
+    useKernel(adapter(monitorBus, Bytes(edid.begin(), edid.begin() + 256), "segment-pointer\n") + "card 0 amdgpu\n"
+              + connector("HDMI-A-1", monitorBus));
+    const CliInBed read = run({"read", "--all"});
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.out, "");
+    EXPECT_EQ(read.err, "The display took the E-DDC segment pointer, but the read after it failed.\n");
+    EXPECT_EQ(log(monitorBus),
+              joined({{"open"},
+                      edidRead,
+                      edidRead,
+                      {"I2C_RDWR 0x30 w 1: 01 + 0x50 w 1: 00 + 0x50 r 128 -> ENXIO", "I2C_RDWR 0x30 w 1: 00 -> ok"}}));
+}
+
+TEST_F(LinuxDisplayTest, ReadComparesWithTheKernelsCopyAndWriteSaysTheKernelKeepsIt)
+{
+    useKernel(adapter(monitorBus, original) + "card 0 amdgpu\n" + connector("HDMI-A-1", monitorBus) + "edid 5\n");
+    const std::string copy = "The kernel's copy of the EDID of card0-HDMI-A-1 (/sys/class/drm/card0-HDMI-A-1/edid) ";
+    const CliInBed agreeing = run({"read", "--verbose"});
+    EXPECT_EQ(agreeing.exitCode, 0) << agreeing.err;
+    EXPECT_EQ(agreeing.out, dumpLines(original));
+    EXPECT_EQ(agreeing.err, copy + "agrees with what was read.\n");
+    EXPECT_EQ(run({"read", "--all", "--verbose"}).err, copy + "agrees with what was read.\n");
+    EXPECT_EQ(run({"read"}).err, "") << "without --verbose";
+
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_TRUE(write.out.ends_with(
+        "Data written successfully.\nThe kernel, and with it the desktop, keeps its copy of the old EDID "
+        "(/sys/class/drm/card0-HDMI-A-1/edid) until the monitor is reconnected. amdgpu reads it again without "
+        "unplugging when root writes 1 to /sys/kernel/debug/dri/0/HDMI-A-1/trigger_hotplug.\n"))
+        << write.out;
+
+    const CliInBed differing = run({"read", "--verbose"});
+    EXPECT_EQ(differing.out, dumpLines(desired));
+    EXPECT_EQ(differing.err,
+              copy
+                  + "differs from what was read: the kernel keeps the EDID it read when the monitor "
+                    "was connected.\n");
+}
+
+TEST_F(LinuxDisplayTest, WriteNamesNoReprobeWhereTheDriverHasNone)
+{
+    useKernel(adapter(monitorBus, original) + "card 0 i915\n" + connector("HDMI-A-1", monitorBus) + "edid 5\n");
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_TRUE(write.out.ends_with("Data written successfully.\nThe kernel, and with it the desktop, keeps its copy "
+                                    "of the old EDID (/sys/class/drm/card0-HDMI-A-1/edid) until the monitor is "
+                                    "reconnected.\n"))
+        << write.out;
+}
+
+TEST_F(LinuxDisplayTest, ListPrintsControlCharactersOfANameAsQuestionMarks)
+{
+    useKernel(oneMonitor(TestBlocks::edid("OLD", 0x1234, "A\x1b[2J\tB")));
+    const CliInBed list = run({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "1\tcard0-HDMI-A-1\tamdgpu\tOLD1234\tA?[2J?B\n");
+}
+
+// NVIDIA's driver links no adapter to its connectors; its adapters hang below
+// the GPU's PCI function, card 1's here: i2c-3 carries the monitor, i2c-4
+// nothing, i2c-6 another device at 0x50. Card 0's unlinked adapter i2c-8
+// holds the same monitor's EDID, and must not be looked at.
+const Bytes otherDevice = TestBlocks::edid("OTH", 0x0001, "Other");
+
+std::string nvidiaCard(const std::string& kernelEdid, const Bytes& onSix = otherDevice, const Bytes& onEight = original)
+{
+    return adapter(3, original, "below-card 1\n") + "adapter 4\nbelow-card 1\n" + adapter(6, onSix, "below-card 1\n")
+        + adapter(8, onEight, "below-card 0\n") + "card 0 amdgpu\nconnector DP-1 disconnected\n"
+        + "card 1 nvidia\nconnector DP-1\n" + kernelEdid;
+}
+
+const std::string probe = "I2C_RDWR 0x50 r 128 -> ok";
+
+TEST_F(LinuxDisplayTest, ChannelWithoutLinkIsTheCardsAdapterThatGivesTheKernelsEdid)
+{
+    useKernel(nvidiaCard("edid 3\n"));
+    const CliInBed list = run({"list", "--verbose"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "1\tcard1-DP-1\tnvidia\tOLD1234\tOriginal\n");
+    EXPECT_EQ(list.err,
+              "card1-DP-1: no link names its DDC channel; /dev/i2c-3, below the same PCI device as its "
+              "card, gives the EDID the kernel holds for it, and is taken as its channel.\n");
+    EXPECT_EQ(log(3), joined({{"open", offsetZero, probe}, edidRead}));
+    EXPECT_EQ(log(4), Lines({"open", "I2C_RDWR 0x50 w 1: 00 -> ENXIO"}));
+    EXPECT_EQ(log(6), Lines({"open", offsetZero, probe})) << "reads only";
+    EXPECT_EQ(log(8), Lines{}) << "another card's adapter";
+
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(eeprom(3), desired);
+    const Bytes onSix = eeprom(6);
+    EXPECT_EQ(Bytes(onSix.begin(), onSix.begin() + 128), otherDevice);
+    EXPECT_EQ(dataWrites(log(4)) + dataWrites(log(6)), 0);
+    EXPECT_EQ(log(8), Lines{});
+}
+
+struct UnfoundChannelCase {
+    std::string name;
+    std::string kernelEdid;
+    // What i2c-6, below the card, and i2c-8, below the other card, hold.
+    Bytes onSix;
+    Bytes onEight;
+    std::string reason;
+    // Whether the card's adapters were read to look for the channel.
+    bool probed;
+};
+
+class LinuxUnfoundChannelTest : public KernelFixture, public testing::WithParamInterface<UnfoundChannelCase> {};
+
+TEST_P(LinuxUnfoundChannelTest, ConnectorStaysWithoutDdcChannelAndNothingIsWritten)
+{
+    useKernel(nvidiaCard(GetParam().kernelEdid, GetParam().onSix, GetParam().onEight));
+    const CliInBed list = run({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "1\tcard1-DP-1\tnvidia\t-\tno DDC channel\n");
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"read"}, std::vector<std::string>{"write", file("new.bin", desired).string()}}) {
+        const CliInBed refused = run(words);
+        EXPECT_EQ(refused.exitCode, 1) << words.front();
+        EXPECT_EQ(refused.out, "") << words.front();
+        EXPECT_EQ(refused.err,
+                  "card1-DP-1 has no DDC channel: " + GetParam().reason
+                      + ", so its monitor can be neither read nor written.\n")
+            << words.front();
+    }
+    for (const int bus : {3, 4, 6}) {
+        const Lines lines = log(bus);
+        EXPECT_EQ(dataWrites(lines), 0) << "i2c-" << bus;
+        EXPECT_EQ(lines.empty(), !GetParam().probed) << "i2c-" << bus;
+    }
+    EXPECT_EQ(eeprom(3), original);
+    EXPECT_EQ(log(8), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connectors, LinuxUnfoundChannelTest,
+    testing::Values(UnfoundChannelCase{"EmptyKernelEdid", "edid empty\n", otherDevice, original,
+                                       "its driver links no I2C adapter to the connector, and the kernel holds no "
+                                       "EDID for it by which to tell its adapter among the card's",
+                                       false},
+                    UnfoundChannelCase{"TwoAdaptersGiveIt", "edid 3\n", original, original,
+                                       "several I2C adapters of its card (/dev/i2c-3, /dev/i2c-6) give the EDID the "
+                                       "kernel holds for it, so which one is its channel is not known",
+                                       true},
+                    UnfoundChannelCase{"NoAdapterOfTheCardGivesIt", "edid 8\n", otherDevice,
+                                       TestBlocks::edid("THR", 0x0003, "Third"),
+                                       "none of the I2C adapters of its card (/dev/i2c-3, /dev/i2c-4, /dev/i2c-6) "
+                                       "gives the EDID the kernel holds for it",
+                                       true}),
+    CaseName());
+
+} // namespace
+
+namespace {
+
+TEST_F(LinuxDisplayTest, BackupFoldersOpenToTheirOwnerOnly)
+{
+    useKernel(oneMonitor());
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    for (const auto& folder : {scratch / "state", scratch / "state" / "oskal", backupFolder()}) {
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << folder;
+    }
+}
+
+// As a run under sudo that kept HOME leaves it: the state folder is root's,
+// and the user's next write finds it closed.
+TEST_F(LinuxDisplayTest, BackupFolderTheUserCannotWriteIsNamedWithTheReason)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can run oskal-cli as an ordinary user";
+    }
+    // An adapter only root opens, which no connector names, makes the bed run
+    // the program as the user nobody.
+    useKernel(oneMonitor() + "adapter 9\nbelow-card 3\nroot-only\n");
+    std::filesystem::create_directories(scratch / "state");
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(write.err,
+              "Failed to save a backup of the display's data.\nThe backup folder " + backupFolder().string()
+                  + " cannot be made or written: " + (scratch / "state").string()
+                  + ": Permission denied. It belongs to root, as a run of oskal-cli under sudo that kept "
+                    "HOME leaves it: give it back to your user as root, or set XDG_STATE_HOME to a folder "
+                    "of yours.\n");
+    EXPECT_EQ(eeprom(monitorBus), original);
+}
 
 } // namespace

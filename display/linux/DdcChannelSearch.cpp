@@ -1,0 +1,142 @@
+#include "display/linux/DdcChannelSearch.h"
+
+#include "display/linux/DrmConnectors.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// The EDID's EEPROM, 7-bit, and its base block: what the kernel's copy of
+// every EDID starts with.
+constexpr std::uint16_t edidDevice = 0x50;
+constexpr std::size_t baseBlock = 128;
+
+// Names from sysfs and /dev are ASCII.
+std::wstring wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring adapterName(int adapter)
+{
+    return L"/dev/i2c-" + std::to_wstring(adapter);
+}
+
+// The base block at 0x50 of a bus: the offset, then the read. Nothing else
+// is ever written to a bus whose devices are not known.
+bool readBaseBlock(I2cBus& bus, std::vector<std::uint8_t>& block)
+{
+    std::vector<I2cBus::Message> offset = {{edidDevice, false, {0x00}}};
+    std::vector<I2cBus::Message> read = {{edidDevice, true, std::vector<std::uint8_t>(baseBlock)}};
+    if (!bus.transfer(offset) || !bus.transfer(read)) {
+        return false;
+    }
+    block = std::move(read.front().data);
+    return true;
+}
+
+// What was open, and what was refused, of a card's adapters.
+struct Candidates {
+    std::vector<std::shared_ptr<I2cBus>> matching;
+    std::vector<int> matchingNumbers;
+    DdcChannel firstRefusal;
+};
+
+Candidates probe(const std::vector<int>& adapters, const std::vector<std::uint8_t>& kernelBlock,
+                 const std::wstring& role)
+{
+    Candidates found;
+    for (const int adapter : adapters) {
+        std::wstring problem;
+        std::wstring state;
+        std::shared_ptr<I2cBus> bus = I2cBus::open(adapter, role, problem, state);
+        if (!bus) {
+            if (!found.firstRefusal.blocked) {
+                found.firstRefusal = {nullptr, state, problem, true, {}};
+            }
+            continue;
+        }
+        std::vector<std::uint8_t> block;
+        if (readBaseBlock(*bus, block) && block == kernelBlock) {
+            found.matching.push_back(std::move(bus));
+            found.matchingNumbers.push_back(adapter);
+        }
+    }
+    return found;
+}
+
+std::wstring adapterList(const std::vector<int>& adapters)
+{
+    std::wstring text;
+    for (const int adapter : adapters) {
+        text += (text.empty() ? L"" : L", ") + adapterName(adapter);
+    }
+    return text;
+}
+
+} // namespace
+
+DdcChannel DdcChannelSearch::find(DrmConnector& connector)
+{
+    return connector.adapter ? linked(connector, *connector.adapter) : byKernelEdid(connector);
+}
+
+DdcChannel DdcChannelSearch::linked(const DrmConnector& connector, int adapter)
+{
+    DdcChannel channel;
+    channel.bus = I2cBus::open(adapter, L"the DDC channel of " + wide(connector.name), channel.problem, channel.state);
+    channel.blocked = !channel.bus;
+    return channel;
+}
+
+DdcChannel DdcChannelSearch::byKernelEdid(DrmConnector& connector)
+{
+    const std::vector<int> adapters = DrmConnectors::cardAdapters(connector.card);
+    if (adapters.empty()) {
+        return notFound(connector, L"its driver gives the connector no I2C adapter, as for a DisplayPort MST stream");
+    }
+    std::vector<std::uint8_t> kernelBlock = DrmConnectors::kernelEdid(connector);
+    if (kernelBlock.size() < baseBlock) {
+        return notFound(connector,
+                        L"its driver links no I2C adapter to the connector, and the kernel holds no EDID "
+                        L"for it by which to tell its adapter among the card's");
+    }
+    kernelBlock.resize(baseBlock);
+    const std::wstring name = wide(connector.name);
+    Candidates found = probe(adapters, kernelBlock, L"an I2C adapter of the card of " + name);
+    if (found.matching.size() == 1) {
+        connector.adapter = found.matchingNumbers.front();
+        return {std::move(found.matching.front()),
+                {},
+                {},
+                false,
+                name + L": no link names its DDC channel; " + adapterName(found.matchingNumbers.front())
+                    + L", below the same PCI device as its card, gives the EDID the kernel holds for it, and is "
+                      L"taken as its channel."};
+    }
+    if (found.matching.size() > 1) {
+        return notFound(connector,
+                        L"several I2C adapters of its card (" + adapterList(found.matchingNumbers)
+                            + L") give the EDID the kernel holds for it, so which one is its channel "
+                              L"is not known");
+    }
+    if (found.firstRefusal.blocked) {
+        return found.firstRefusal;
+    }
+    return notFound(connector,
+                    L"none of the I2C adapters of its card (" + adapterList(adapters)
+                        + L") gives the EDID the kernel holds for it");
+}
+
+DdcChannel DdcChannelSearch::notFound(const DrmConnector& connector, const std::wstring& reason)
+{
+    return {nullptr,
+            L"no DDC channel",
+            wide(connector.name) + L" has no DDC channel: " + reason
+                + L", so its monitor can be neither read nor "
+                  L"written.",
+            false,
+            {}};
+}
