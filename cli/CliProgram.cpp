@@ -4,6 +4,7 @@
 #include "cli/ConvertCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/RepairCommand.h"
+#include "data/TextChars.h"
 
 #if defined(_WIN32) || defined(__linux__)
 #include "cli/ListCommand.h"
@@ -30,11 +31,6 @@ constexpr std::array commands = {
     CommandEntry{L"write", WriteCommand::run},
 #endif
 };
-
-std::wstring wide(const char* text)
-{
-    return std::wstring(text, text + std::char_traits<char>::length(text));
-}
 
 } // namespace
 
@@ -65,7 +61,7 @@ ExitCode CliProgram::run(const std::vector<std::wstring>& words, Output& output)
         output.error(failure);
     } catch (const std::exception& failure) {
         // Out of memory, or a file system error the library does not expect.
-        output.error(L"oskal-cli: " + wide(failure.what()));
+        output.error(L"oskal-cli: " + TextChars::widened(failure.what()));
     }
     return ExitCode::failure;
 }

@@ -1,14 +1,6 @@
 #include "cli/LinuxDisplays.h"
 
-namespace {
-
-// Names from sysfs and /dev are ASCII.
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
-} // namespace
+#include "data/TextChars.h"
 
 bool LinuxDisplays::open(std::wstring& problem)
 {
@@ -34,13 +26,14 @@ std::wstring LinuxDisplays::describe(std::size_t index) const
 {
     const Oskal::LinuxDisplayImpl& shown = linuxDisplay(index);
     const DrmConnector& connector = shown.connector();
-    return wide(connector.name) + L"\t" + (connector.driver.empty() ? L"-" : wide(connector.driver)) + L"\t"
+    return TextChars::widened(connector.name) + L"\t"
+        + (connector.driver.empty() ? L"-" : TextChars::widened(connector.driver)) + L"\t"
         + (shown.bus() ? identity(shown) : L"-\tno DDC channel");
 }
 
 bool LinuxDisplays::isNamed(std::size_t index, const std::wstring& name) const
 {
-    return wide(linuxDisplay(index).connector().name) == name;
+    return TextChars::widened(linuxDisplay(index).connector().name) == name;
 }
 
 std::wstring LinuxDisplays::unreachable(std::size_t index) const
@@ -49,7 +42,7 @@ std::wstring LinuxDisplays::unreachable(std::size_t index) const
     if (chosen.bus()) {
         return {};
     }
-    return wide(chosen.connector().name)
+    return TextChars::widened(chosen.connector().name)
         + L" has no DDC channel: its driver gives the connector no I2C adapter, as for a DisplayPort MST stream, "
           L"so its monitor can be neither read nor written.";
 }
@@ -60,7 +53,8 @@ std::vector<std::wstring> LinuxDisplays::notes() const
     for (const auto& display : list.entries) {
         if (display->bus() && display->bus()->plainTransfers()) {
             lines.push_back(
-                wide(display->connector().name) + L": the driver of " + wide(display->bus()->device())
+                TextChars::widened(display->connector().name) + L": the driver of "
+                + TextChars::widened(display->bus()->device())
                 + L" refuses I2C_RDWR; each transfer goes through I2C_SLAVE and a plain write() or read().");
         }
     }
