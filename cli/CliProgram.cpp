@@ -5,6 +5,7 @@
 #include "cli/EditCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/RepairCommand.h"
+#include "data/TextChars.h"
 
 #if defined(_WIN32) || defined(__linux__)
 #include "cli/ListCommand.h"
@@ -32,11 +33,6 @@ constexpr std::array commands = {
     CommandEntry{L"write", WriteCommand::run},     CommandEntry{L"override", OverrideCommand::run},
 #endif
 };
-
-std::wstring wide(const char* text)
-{
-    return std::wstring(text, text + std::char_traits<char>::length(text));
-}
 
 } // namespace
 
@@ -67,7 +63,7 @@ ExitCode CliProgram::run(const std::vector<std::wstring>& words, Output& output)
         output.error(failure);
     } catch (const std::exception& failure) {
         // Out of memory, or a file system error the library does not expect.
-        output.error(L"oskal-cli: " + wide(failure.what()));
+        output.error(L"oskal-cli: " + TextChars::widened(failure.what()));
     }
     return ExitCode::failure;
 }

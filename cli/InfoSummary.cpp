@@ -64,9 +64,7 @@ std::wstring megahertz(std::int32_t kilohertz)
 
 std::wstring hex(std::uint8_t value)
 {
-    std::string digits = "0x";
-    TextChars::appendHexByte(digits, value);
-    return TextChars::widened(digits);
+    return L"0x" + TextChars::hexByteText(value);
 }
 
 std::wstring range(int minimum, int maximum)

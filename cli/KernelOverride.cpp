@@ -2,6 +2,7 @@
 
 #include "cli/LinuxDisplays.h"
 #include "cli/OverrideCommand.h"
+#include "data/TextChars.h"
 #include "display/linux/KernelEdidOverride.h"
 
 #include <cerrno>
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace {
-
-// Paths, names and messages of the system are ASCII.
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 struct Target {
     DrmConnector connector;
@@ -35,13 +30,13 @@ std::optional<Target> chooseTarget(const CommandLine& line, Output& output)
 
 std::wstring systemError(int error)
 {
-    return wide(std::strerror(error));
+    return TextChars::widened(std::strerror(error));
 }
 
 // Why debugfs refused, in the terms the user acts on.
 std::wstring debugfsRefusal(const KernelEdidOverride& kernel, int error)
 {
-    const std::wstring connector = wide(kernel.kernelName());
+    const std::wstring connector = TextChars::widened(kernel.kernelName());
     switch (error) {
     case ENOENT:
         return L"debugfs has no edid_override for " + connector
@@ -61,7 +56,7 @@ std::wstring debugfsRefusal(const KernelEdidOverride& kernel, int error)
 void probe(const KernelEdidOverride& kernel, const Target& target, Output& output)
 {
     if (!kernel.offersHotplugTrigger()) {
-        output.line(L"The driver (" + wide(target.connector.driver.empty() ? "unknown" : target.connector.driver)
+        output.line(L"The driver (" + TextChars::widened(target.connector.driver.empty() ? "unknown" : target.connector.driver)
                     + L") cannot be asked to probe the connector: the kernel takes the change when the monitor is "
                       L"next detected; unplug and reconnect it, or turn it off and on.");
         return;
@@ -71,7 +66,7 @@ void probe(const KernelEdidOverride& kernel, const Target& target, Output& outpu
                      + L"; unplug and reconnect the monitor instead.");
         return;
     }
-    output.line(L"Started a probe of " + wide(kernel.kernelName()) + L" through the driver's trigger_hotplug.");
+    output.line(L"Started a probe of " + TextChars::widened(kernel.kernelName()) + L" through the driver's trigger_hotplug.");
 }
 
 void reportKernelCopy(const KernelEdidOverride& kernel, const DisplayData& expected, const std::wstring& expectedName,
@@ -91,7 +86,7 @@ ExitCode show(const CommandLine& line, Output& output)
     }
     const KernelEdidOverride kernel(target->connector);
     const DisplayData copy(kernel.kernelEdid());
-    output.line(L"Connector: " + wide(target->connector.name) + L" (" + wide(kernel.kernelName())
+    output.line(L"Connector: " + TextChars::widened(target->connector.name) + L" (" + TextChars::widened(kernel.kernelName())
                 + L" for the kernel parameter and debugfs)");
     if (copy.bytes.empty()) {
         output.line(L"Kernel's copy: none.");
@@ -110,9 +105,9 @@ ExitCode show(const CommandLine& line, Output& output)
         OverrideCommand::summarise(L"debugfs override:", DisplayData(debugfs), output);
     }
     const std::optional<std::string> boot = kernel.bootFirmware();
-    output.line(boot ? L"Boot parameter: edid_firmware " + wide(*boot) + L"."
+    output.line(boot ? L"Boot parameter: edid_firmware " + TextChars::widened(*boot) + L"."
                      : L"Boot parameter: the running kernel was started without edid_firmware for "
-                        + wide(kernel.kernelName()) + L".");
+                        + TextChars::widened(kernel.kernelName()) + L".");
     return ExitCode::success;
 }
 
@@ -132,7 +127,7 @@ ExitCode install(const CommandLine& line, Output& output)
         return ExitCode::failure;
     }
     output.line(L"Saved the EDID as " + file + L".");
-    output.line(L"Add " + wide(kernel.kernelParameter())
+    output.line(L"Add " + TextChars::widened(kernel.kernelParameter())
                 + L" to the kernel's command line: in /etc/default/grub, append it to GRUB_CMDLINE_LINUX_DEFAULT, "
                   L"then run update-grub as root and reboot.");
     output.line(L"When the graphics driver loads from the initramfs, the file must be there too: run "
@@ -158,7 +153,7 @@ ExitCode remove(const CommandLine& line, Output& output)
     } else {
         output.line(L"Deleted " + file + L".");
     }
-    output.line(L"Take " + wide(kernel.kernelParameter())
+    output.line(L"Take " + TextChars::widened(kernel.kernelParameter())
                 + L" out of GRUB_CMDLINE_LINUX_DEFAULT in /etc/default/grub, run update-grub (and update-initramfs "
                   L"-u when the driver loads from the initramfs) as root, and reboot.");
     return ExitCode::success;
@@ -176,7 +171,7 @@ ExitCode tryOverride(const CommandLine& line, Output& output)
         output.error(debugfsRefusal(kernel, error) + L" Nothing was changed.");
         return ExitCode::failure;
     }
-    output.line(L"Set debugfs's edid_override of " + wide(kernel.kernelName())
+    output.line(L"Set debugfs's edid_override of " + TextChars::widened(kernel.kernelName())
                 + L"; it lasts until oskal-cli override reset or the next reboot.");
     probe(kernel, *target, output);
     reportKernelCopy(kernel, data, L"the override", output);
@@ -195,7 +190,7 @@ ExitCode reset(const CommandLine& line, Output& output)
         output.error(debugfsRefusal(kernel, error) + L" Nothing was changed.");
         return ExitCode::failure;
     }
-    output.line(L"Cleared debugfs's edid_override of " + wide(kernel.kernelName()) + L".");
+    output.line(L"Cleared debugfs's edid_override of " + TextChars::widened(kernel.kernelName()) + L".");
     probe(kernel, *target, output);
     reportKernelCopy(kernel, target->eeprom, L"the display's EEPROM", output);
     return ExitCode::success;

@@ -1,18 +1,9 @@
 #include "cli/LinuxDisplays.h"
 
+#include "data/TextChars.h"
 #include "display/linux/DrmConnectors.h"
 
 #include <algorithm>
-
-namespace {
-
-// Names from sysfs and /dev are ASCII.
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
-} // namespace
 
 bool LinuxDisplays::open(std::wstring& problem)
 {
@@ -38,13 +29,13 @@ std::wstring LinuxDisplays::describe(std::size_t index) const
 {
     const Oskal::LinuxDisplayImpl& shown = linuxDisplay(index);
     const DrmConnector& connector = shown.connector();
-    return wide(connector.name) + L"\t" + (connector.driver.empty() ? L"-" : wide(connector.driver)) + L"\t"
+    return TextChars::widened(connector.name) + L"\t" + (connector.driver.empty() ? L"-" : TextChars::widened(connector.driver)) + L"\t"
         + (shown.bus() ? identity(shown) : L"-\t" + shown.channel().state);
 }
 
 bool LinuxDisplays::isNamed(std::size_t index, const std::wstring& name) const
 {
-    return wide(linuxDisplay(index).connector().name) == name;
+    return TextChars::widened(linuxDisplay(index).connector().name) == name;
 }
 
 std::wstring LinuxDisplays::unreachable(std::size_t index) const
@@ -61,7 +52,8 @@ std::vector<std::wstring> LinuxDisplays::notes() const
         }
         if (display->bus() && display->bus()->plainTransfers()) {
             lines.push_back(
-                wide(display->connector().name) + L": the driver of " + wide(display->bus()->device())
+                TextChars::widened(display->connector().name) + L": the driver of "
+                + TextChars::widened(display->bus()->device())
                 + L" refuses I2C_RDWR; each transfer goes through I2C_SLAVE and a plain write() or read().");
         }
     }
@@ -71,8 +63,8 @@ std::vector<std::wstring> LinuxDisplays::notes() const
 std::wstring LinuxDisplays::copyAfterRead(std::size_t index, const std::vector<std::uint8_t>& bytes) const
 {
     const DrmConnector& connector = linuxDisplay(index).connector();
-    const std::wstring copy = L"The kernel's copy of the EDID of " + wide(connector.name) + L" ("
-        + wide(DrmConnectors::kernelEdidFile(connector)) + L")";
+    const std::wstring copy = L"The kernel's copy of the EDID of " + TextChars::widened(connector.name) + L" ("
+        + TextChars::widened(DrmConnectors::kernelEdidFile(connector)) + L")";
     const std::vector<std::uint8_t> kept = DrmConnectors::kernelEdid(connector);
     if (kept.empty()) {
         return copy + L" is empty.";
@@ -93,11 +85,11 @@ std::wstring LinuxDisplays::copyAfterWrite(std::size_t index) const
 {
     const DrmConnector& connector = linuxDisplay(index).connector();
     std::wstring text = L"The kernel, and with it the desktop, keeps its copy of the old EDID ("
-        + wide(DrmConnectors::kernelEdidFile(connector)) + L") until the monitor is reconnected.";
+        + TextChars::widened(DrmConnectors::kernelEdidFile(connector)) + L") until the monitor is reconnected.";
     if (connector.driver == "amdgpu") {
         const std::string prefix = "card" + std::to_string(connector.card) + "-";
         text += L" amdgpu reads it again without unplugging when root writes 1 to /sys/kernel/debug/dri/"
-            + std::to_wstring(connector.card) + L"/" + wide(connector.name.substr(prefix.size()))
+            + std::to_wstring(connector.card) + L"/" + TextChars::widened(connector.name.substr(prefix.size()))
             + L"/trigger_hotplug.";
     }
     return text;

@@ -1,18 +1,13 @@
 #include "cli/WriteConsent.h"
 
 #include "cli/DryRunDisplay.h"
+#include "data/TextChars.h"
 #include "data/TextFormats.h"
 #include "procedures/WriteProcedure.h"
 
 #include <vector>
 
 namespace {
-
-std::wstring hex(std::uint8_t value)
-{
-    const std::string text = TextFormats::hexListText({value});
-    return std::wstring(text.begin(), text.begin() + 2);
-}
 
 std::wstring hexBytes(std::vector<std::uint8_t>::const_iterator begin, std::vector<std::uint8_t>::const_iterator end)
 {
@@ -57,9 +52,9 @@ void WriteConsent::showDryRun(const DisplayData& before) const
     DryRunDisplay dryRunDisplay(displayVendor);
     dryRunDisplay.writeBlock(deviceAddress, before, desired, true);
     out.line(L"Would send " + std::to_wstring(dryRunDisplay.packets.size()) + L" page(s) to device "
-             + hex(deviceAddress) + L", highest offset first:");
+             + TextChars::hexByteText(deviceAddress) + L", highest offset first:");
     for (const auto& packet : dryRunDisplay.packets) {
-        out.line(L"  offset " + hex(packet[1]) + L": " + hexBytes(packet.begin() + 2, packet.end()));
+        out.line(L"  offset " + TextChars::hexByteText(packet[1]) + L": " + hexBytes(packet.begin() + 2, packet.end()));
     }
     out.line(L"Bytes that a page does not store would follow one by one. Nothing was sent.");
 }

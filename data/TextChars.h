@@ -60,15 +60,24 @@ inline void appendHexByte(std::string& out, std::uint8_t value)
     appendHex(out, value, byteDigits);
 }
 
-// A block's text as characters, one per byte value: 0x80-0xFF become
-// U+0080-U+00FF, as Latin-1 has them.
+// One wide character per byte value: 0x80-0xFF become U+0080-U+00FF, never
+// the negative values a signed char would give.
 inline std::wstring widened(const std::string& text)
 {
-    std::wstring wide(text.size(), L'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (const char c : text) {
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
     }
     return wide;
+}
+
+// A byte as the messages show it, such as "A0".
+inline std::wstring hexByteText(std::uint8_t value)
+{
+    std::string digits;
+    appendHexByte(digits, value);
+    return widened(digits);
 }
 
 } // namespace TextChars

@@ -31,7 +31,8 @@ configure_one() {
     local kind=$1 dir=$build_root/$1
     local -a args
     configure_args "$kind"
-    cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >"$dir.configure.log" 2>&1 ||
+    # The tests explicitly: a tree scripts/package.sh made holds only the programs.
+    cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSKAL_TESTS=ON "${args[@]}" >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log" >&2; echo "build: $kind: configure failed (log: $dir.configure.log)" >&2; return 1; }
 }
 

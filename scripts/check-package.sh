@@ -5,11 +5,15 @@
 #   binaries      each executable imports only system DLLs and carries the version
 #   lintian       lintian finds no error in the Debian package
 #   deb           the package unpacks and its oskal-cli prints the version
-#   reproducible  a second run of package.sh gives the same SHA256SUMS
+#   reproducible  package.sh in a clone of the commit in another folder, with
+#                 trees of its own, gives the same SHA256SUMS
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dist=$repo/dist
-version=$(sed -n 's/^project(Oskal VERSION \([0-9][0-9.]*\) .*/\1/p' "$repo/CMakeLists.txt")
+# shellcheck source=version.sh
+source "$repo/scripts/version.sh"
+version=$(project_version "$repo")
+deb=oskal-cli_${version}_$(dpkg --print-architecture).deb
 # DLLs every Windows installation carries; a mingw runtime DLL or a vendor
 # library among the imports would make the zip useless on its own.
 system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|uxtheme|dwmapi|shlwapi|version|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
@@ -42,13 +46,13 @@ check_files() {
     done
     expect_names "oskal-$version-debug.zip" "$(zip_names "$dist/oskal-$version-debug.zip")" \
         "$(printf '%s\n' i686/oskal-cli.exe.debug i686/oskal.exe.debug x86_64/oskal-cli.exe.debug x86_64/oskal.exe.debug)"
-    expect_names "oskal-cli_${version}_amd64.deb" "$(deb_names "$dist/oskal-cli_${version}_amd64.deb")" \
+    expect_names "$deb" "$(deb_names "$dist/$deb")" \
         "$(printf '%s\n' ./usr/bin/oskal-cli ./usr/share/doc/oskal-cli/README.md ./usr/share/doc/oskal-cli/changelog.gz \
             ./usr/share/doc/oskal-cli/copyright ./usr/share/man/man1/oskal-cli.1.gz \
             ./usr/share/oskal-cli/70-oskal-ddc.rules)"
     expect_names SHA256SUMS "$(awk '{ print $2 }' "$dist/SHA256SUMS")" \
         "$(printf '%s\n' "oskal-$version-debug.zip" "oskal-$version-windows-i686.zip" \
-            "oskal-$version-windows-x86_64.zip" "oskal-cli_${version}_amd64.deb")"
+            "oskal-$version-windows-x86_64.zip" "$deb")"
     (cd "$dist" && sha256sum --check --quiet SHA256SUMS)
     echo "files: the three zips, the Debian package and SHA256SUMS hold exactly their files"
 }
@@ -89,16 +93,16 @@ check_binaries() {
 
 check_lintian() {
     local output
-    output=$(lintian --fail-on error "$dist/oskal-cli_${version}_amd64.deb") || { echo "$output"; return 1; }
+    output=$(lintian --fail-on error "$dist/$deb") || { echo "$output"; return 1; }
     [ -z "$output" ] || echo "$output"
-    echo "lintian: no error in oskal-cli_${version}_amd64.deb ($(grep -c . <<<"$output") other lines)"
+    echo "lintian: no error in $deb ($(grep -c . <<<"$output") other lines)"
 }
 
 check_deb() {
     local unpacked shown
     unpacked=$(mktemp -d)
     trap 'rm -rf "$unpacked"' RETURN
-    dpkg-deb -x "$dist/oskal-cli_${version}_amd64.deb" "$unpacked"
+    dpkg-deb -x "$dist/$deb" "$unpacked"
     shown=$("$unpacked/usr/bin/oskal-cli" --version)
     if [ "$shown" != "oskal-cli $version" ]; then
         echo "deb: the unpacked oskal-cli --version printed '$shown'"
@@ -107,16 +111,21 @@ check_deb() {
     echo "deb: the unpacked oskal-cli prints '$shown'"
 }
 
+# The clone gets the checkout's uncommitted changes too, as dist/ holds them.
 check_reproducible() {
-    local first
-    first=$(cat "$dist/SHA256SUMS")
-    bash "$repo/scripts/package.sh" >/dev/null
-    if [ "$(cat "$dist/SHA256SUMS")" != "$first" ]; then
-        echo "reproducible: a second run gave other files:"
-        diff <(echo "$first") "$dist/SHA256SUMS" || true
+    local other
+    other=$(mktemp -d)
+    trap 'rm -rf "$other"' RETURN
+    git clone --quiet "$repo" "$other/oskal"
+    git -C "$repo" diff --binary HEAD | git -C "$other/oskal" apply --allow-empty
+    OSKAL_BUILD_DIR=$other/build bash "$other/oskal/scripts/package.sh" >"$other/package.log" 2>&1 ||
+        { tail -n 40 "$other/package.log"; return 1; }
+    if ! cmp -s "$dist/SHA256SUMS" "$other/oskal/dist/SHA256SUMS"; then
+        echo "reproducible: a build in $other/oskal gave other files:"
+        diff "$dist/SHA256SUMS" "$other/oskal/dist/SHA256SUMS" || true
         return 1
     fi
-    echo "reproducible: a second run of package.sh gave the same SHA256SUMS"
+    echo "reproducible: a clone built in another folder gave the same SHA256SUMS"
 }
 
 case ${1:-} in

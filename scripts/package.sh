@@ -4,8 +4,11 @@
 # and SHA256SUMS over them. Two runs on the same commit give the same bytes:
 # every date is the commit's (SOURCE_DATE_EPOCH), entries go in sorted with
 # fixed permissions, and the PE headers carry no link time.
-# Builds what is missing: the Windows trees (scripts/build.sh) and a release
-# build of oskal-cli without sanitizers under build/release-native.
+# Builds what is missing: the Windows programs in the trees scripts/build.sh
+# uses, and a release build of oskal-cli without sanitizers under
+# build/release-native. Every compiler call maps the checkout's and the
+# tree's paths to ".", so that the packages do not depend on where they
+# were built.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${OSKAL_BUILD_DIR:-$repo/build}
@@ -14,21 +17,21 @@ dist=$repo/dist
 export TZ=UTC LC_ALL=C.UTF-8
 umask 022
 
-# The one version, from the top-level project.
-project_version() {
-    sed -n 's/^project(Oskal VERSION \([0-9][0-9.]*\) .*/\1/p' "$repo/CMakeLists.txt"
-}
+# shellcheck source=version.sh
+source "$repo/scripts/version.sh"
 
-# The Windows programs of a tree, built with the rest of the tree when the
-# tree is new, else brought up to date alone.
+# The Windows programs of a tree, brought up to date alone. A new tree is
+# configured without the tests, which the programs do not need;
+# scripts/build.sh turns them on again in a tree it builds.
 windows_build() {
-    local kind=$1 dir=$build_root/$1
-    if [ -f "$dir/CMakeCache.txt" ]; then
-        cmake --build "$dir" -j "$jobs" --target oskal oskal-cli >"$dir.package.log" 2>&1 ||
-            { tail -n 40 "$dir.package.log" >&2; return 1; }
-    else
-        OSKAL_BUILD_DIR=$build_root bash "$repo/scripts/build.sh" "$kind"
+    local kind=$1 arch=$2 dir=$build_root/$1
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSKAL_TESTS=OFF \
+            "-DCMAKE_TOOLCHAIN_FILE=$repo/cmake/toolchain-mingw-$arch.cmake" >"$dir.configure.log" 2>&1 ||
+            { cat "$dir.configure.log" >&2; return 1; }
     fi
+    cmake --build "$dir" -j "$jobs" --target oskal oskal-cli >"$dir.package.log" 2>&1 ||
+        { tail -n 40 "$dir.package.log" >&2; return 1; }
 }
 
 # oskal-cli as Debian builds a package's programs (its hardening flags,
@@ -75,6 +78,12 @@ debian_changelog() {
     printf ' -- %s  %s\n' "$maintainer" "$(date -u -R -d "@$SOURCE_DATE_EPOCH")"
 }
 
+# The kibibytes the installed files take, each rounded up, from their sizes
+# alone: what du says depends on the file system the package was built on.
+installed_size() {
+    (cd "$1" && find usr -type f -printf '%s\n') | awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }'
+}
+
 debian_control() {
     local root=$1 depends
     depends=$(cd "$staging/shlibs" && dpkg-shlibdeps -O -e "$root/usr/bin/oskal-cli" 2>/dev/null |
@@ -82,9 +91,9 @@ debian_control() {
     cat <<CONTROL
 Package: oskal-cli
 Version: $version
-Architecture: amd64
+Architecture: $deb_arch
 Maintainer: $maintainer
-Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
+Installed-Size: $(installed_size "$root")
 Depends: $depends
 Section: utils
 Priority: optional
@@ -115,24 +124,25 @@ debian_package() {
     install -m 0644 "$repo/packaging/70-oskal-ddc.rules" "$root/usr/share/oskal-cli/70-oskal-ddc.rules"
     chmod 0644 "$doc/changelog.gz" "$root/usr/share/man/man1/oskal-cli.1.gz"
     mkdir -p "$staging/shlibs/debian"
-    printf 'Source: oskal\n\nPackage: oskal-cli\nArchitecture: amd64\n' >"$staging/shlibs/debian/control"
+    printf 'Source: oskal\n\nPackage: oskal-cli\nArchitecture: %s\n' "$deb_arch" >"$staging/shlibs/debian/control"
     debian_control "$root" >"$root/DEBIAN/control"
     (cd "$root" && find usr -type f | sort | xargs md5sum) >"$root/DEBIAN/md5sums"
     chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
     find "$root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-    dpkg-deb --root-owner-group -Zxz --build "$root" "$dist/oskal-cli_${version}_amd64.deb" >/dev/null
+    dpkg-deb --root-owner-group -Zxz --build "$root" "$dist/oskal-cli_${version}_${deb_arch}.deb" >/dev/null
 }
 
 main() {
-    version=$(project_version)
+    version=$(project_version "$repo")
+    deb_arch=$(dpkg --print-architecture)
     [ -n "$version" ] || { echo "package: no version in CMakeLists.txt's project()" >&2; return 1; }
     SOURCE_DATE_EPOCH=$(git -C "$repo" log -1 --format=%ct)
     export SOURCE_DATE_EPOCH
     maintainer="Oskal contributors <maintainers@users.noreply.c-seed-9ea26719.example>"
     bash "$repo/scripts/setup.sh"
     mkdir -p "$build_root"
-    windows_build win64
-    windows_build win32
+    windows_build win64 x86_64
+    windows_build win32 i686
     native_build
 
     staging=$build_root/package

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native suite under the
 # sanitizers, the fuzz targets for a bounded time, and the Windows suites
-# under Wine (64-bit and 32-bit). Ends with one summary line.
+# under Wine (64-bit and 32-bit), the tests that open no window beside the
+# Windows suites. Ends with one summary line.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${OSKAL_BUILD_DIR:-$repo/build}
@@ -31,10 +32,12 @@ passed=0
 failed=0
 skipped=0
 # What the clean-up at the end has to undo: the command running in the
-# background, whether Wine was started, the DPI the prefix was last set to.
+# background, whether Wine was started, the DPI the prefix was last set to,
+# the batches of tests running beside the Windows suites.
 child=
 wine_started=
 prefix_dpi=
+batches=()
 
 # Adds a GoogleTest log's counts to the totals; a run that crashed or
 # printed no result counts as one failure. A test that skipped itself says
@@ -153,6 +156,45 @@ run_in_logs() {
     return "$rc"
 }
 
+# Runs the functions given, which count their tests and print one line a
+# test as the others do, in the background beside the Windows suites: they
+# open no window, so they cannot take a screen or the focus from those, and
+# they keep busy the core that the single-threaded Wine and qemu processes
+# leave idle. Their lines and counts wait in the logs folder until
+# finish_batch prints and adds them, so that every suite's lines stay
+# together and the run keeps one summary. Builds in a batch get one core.
+start_batch() {
+    local name=$1
+    shift
+    (
+        trap '[ -z "$child" ] || kill -TERM "$child" 2>/dev/null; exit 143' TERM
+        passed=0 failed=0 skipped=0
+        export OSKAL_JOBS=1
+        local step
+        for step in "$@"; do
+            "$step"
+        done
+        echo "$passed $failed $skipped" >"$logs/batch-$name.counts"
+    ) >"$logs/batch-$name.out" 2>&1 &
+    batches+=("$!")
+}
+
+# Waits for the batch, prints its lines and adds its counts; a batch that
+# ended without its counts counts as one failure.
+finish_batch() {
+    local name=$1 pid=$2 counts
+    wait "$pid"
+    cat "$logs/batch-$name.out"
+    if read -ra counts 2>/dev/null <"$logs/batch-$name.counts" && [ "${#counts[@]}" -eq 3 ]; then
+        passed=$((passed + counts[0]))
+        failed=$((failed + counts[1]))
+        skipped=$((skipped + counts[2]))
+    else
+        failed=$((failed + 1))
+        printf '%-40s %s\n' "batch $name" "FAILED: it ended before it counted its tests (output: $logs/batch-$name.out)"
+    fi
+}
+
 run_native() {
     local exe log rc
     while read -r exe; do
@@ -180,7 +222,7 @@ run_fuzz() {
         rc=$?
         if [ "$rc" -eq 0 ]; then
             passed=$((passed + 1))
-            printf '%-40s %s\n' "fuzz $name" "clean for ${fuzz_seconds}s ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
+            printf '%-40s %s\n' "fuzz $name" "clean for ${fuzz_seconds}s ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, $(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$')/s)"
         else
             failed=$((failed + 1))
             printf '%-40s %s\n' "fuzz $name" "FAILED (log: $log)"
@@ -316,6 +358,11 @@ set_prefix_dpi() {
 # and the screen and the server this run started are gone.
 clean_up() {
     [ -z "$child" ] || kill -TERM "$child" 2>/dev/null
+    local batch
+    for batch in "${batches[@]}"; do
+        kill -TERM "$batch" 2>/dev/null
+    done
+    batches=()
     if [ -n "$prefix_dpi" ] && [ "$prefix_dpi" != "$wine_default_dpi" ]; then
         wine_set_dpi "$wine_default_dpi"
     fi
@@ -339,9 +386,7 @@ main() {
     run_check format check_format
     run_check icon check_icon
     run_check debug-info check_debug_info
-    run_package_checks
-    run_native
-    run_fuzz
+    start_batch native-fuzz-package run_native run_fuzz run_package_checks
     wine_started=yes
     if wine_up "$wine_dir"; then
         # A run killed outright may have left the prefix at another DPI.
@@ -358,6 +403,8 @@ main() {
         failed=$((failed + 1))
         printf '%-40s %s\n' "windows (all suites)" "FAILED: no private screen or Wine prefix (see the message above); no Windows suite was run"
     fi
+    finish_batch native-fuzz-package "${batches[0]}"
+    batches=()
     clean_up
     echo
     if [ "$skipped" -gt 0 ]; then

@@ -1,5 +1,6 @@
 #include "display/linux/DdcChannelSearch.h"
 
+#include "data/TextChars.h"
 #include "display/linux/DrmConnectors.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ namespace {
 // every EDID starts with.
 constexpr std::uint16_t edidDevice = 0x50;
 constexpr std::size_t baseBlock = 128;
-
-// Names from sysfs and /dev are ASCII.
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 std::wstring adapterName(int adapter)
 {
@@ -86,7 +81,7 @@ DdcChannel DdcChannelSearch::find(DrmConnector& connector)
 DdcChannel DdcChannelSearch::linked(const DrmConnector& connector, int adapter)
 {
     DdcChannel channel;
-    channel.bus = I2cBus::open(adapter, L"the DDC channel of " + wide(connector.name), channel.problem, channel.state);
+    channel.bus = I2cBus::open(adapter, L"the DDC channel of " + TextChars::widened(connector.name), channel.problem, channel.state);
     channel.blocked = !channel.bus;
     return channel;
 }
@@ -104,7 +99,7 @@ DdcChannel DdcChannelSearch::byKernelEdid(DrmConnector& connector)
                         L"for it by which to tell its adapter among the card's");
     }
     kernelBlock.resize(baseBlock);
-    const std::wstring name = wide(connector.name);
+    const std::wstring name = TextChars::widened(connector.name);
     Candidates found = probe(adapters, kernelBlock, L"an I2C adapter of the card of " + name);
     if (found.matching.size() == 1) {
         connector.adapter = found.matchingNumbers.front();
@@ -134,7 +129,7 @@ DdcChannel DdcChannelSearch::notFound(const DrmConnector& connector, const std::
 {
     return {nullptr,
             L"no DDC channel",
-            wide(connector.name) + L" has no DDC channel: " + reason
+            TextChars::widened(connector.name) + L" has no DDC channel: " + reason
                 + L", so its monitor can be neither read nor "
                   L"written.",
             false,

@@ -1,5 +1,7 @@
 #include "display/linux/I2cBus.h"
 
+#include "data/TextChars.h"
+
 #include <linux/i2c-dev.h>
 #include <linux/i2c.h>
 
@@ -14,14 +16,9 @@
 
 namespace {
 
-std::wstring wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 std::wstring openProblem(int error, const std::string& device, const std::wstring& role)
 {
-    const std::wstring bus = wide(device) + L", " + role;
+    const std::wstring bus = TextChars::widened(device) + L", " + role;
     if (error == ENOENT) {
         return L"There is no " + bus
             + L": the i2c-dev kernel module is not loaded. Load it with \"modprobe i2c-dev\" as root (to load it at "
@@ -32,7 +29,7 @@ std::wstring openProblem(int error, const std::string& device, const std::wstrin
             + L". Run oskal-cli as root, or give your user access to the display DDC buses with a udev rule or a "
               L"group (see \"On Linux\" in the README).";
     }
-    return L"Cannot open " + bus + L": " + wide(std::strerror(error)) + L".";
+    return L"Cannot open " + bus + L": " + TextChars::widened(std::strerror(error)) + L".";
 }
 
 const wchar_t* openState(int error)

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,50 +32,67 @@ void require(bool condition)
     }
 }
 
-// The data with every byte outside [begin, end) inverted.
-DisplayData invertedOutside(const DisplayData& data, std::int32_t begin, std::int32_t end)
-{
-    DisplayData changed = data;
-    for (std::int32_t i = 0; i < changed.size(); ++i) {
-        if (i < begin || i >= end) {
-            changed.bytes[static_cast<std::size_t>(i)] ^= 0xFF;
-        }
-    }
-    return changed;
-}
+// One block's decoding: whether the variant of the data it is given yields
+// the summary the untouched data yielded.
+struct BlockCheck {
+    std::int32_t begin = 0;
+    std::int32_t end = 0;
+    std::function<bool(const DisplayData&)> sameSummary;
+};
 
-DisplayData cutAt(const DisplayData& data, std::int32_t end)
-{
-    return DisplayData(std::vector<std::uint8_t>(data.bytes.begin(), data.bytes.begin() + end));
-}
-
-// decode gives the summary of the block [begin, end) of the data it is given.
 template <class Decode>
-void requireOnlyBlockRead(const DisplayData& data, std::int32_t begin, std::int32_t end, Decode decode)
+BlockCheck blockCheck(const DisplayData& data, std::int32_t begin, std::int32_t end, Decode decode)
 {
-    const auto summary = decode(data);
-    require(decode(invertedOutside(data, begin, end)) == summary);
-    require(decode(cutAt(data, end)) == summary);
+    return {begin, end,
+            [decode, summary = decode(data)](const DisplayData& variant) { return decode(variant) == summary; }};
 }
 
-void checkBase(const DisplayData& data)
+void invertRange(DisplayData& data, std::int32_t begin, std::int32_t end)
+{
+    for (std::int32_t i = begin; i < end; ++i) {
+        data.bytes[static_cast<std::size_t>(i)] ^= 0xFF;
+    }
+}
+
+// Inverting every byte outside a block, and cutting the data off where the
+// block ends, must leave its summary as it was. Both variants come from one
+// scratch copy each, changed block by block, so that long inputs of many
+// extension blocks cost time in proportion to their length.
+void requireOnlyBlocksRead(const DisplayData& data, std::vector<BlockCheck> checks)
+{
+    DisplayData inverted = data;
+    invertRange(inverted, 0, inverted.size());
+    for (const auto& check : checks) {
+        invertRange(inverted, check.begin, check.end);
+        require(check.sameSummary(inverted));
+        invertRange(inverted, check.begin, check.end);
+    }
+    std::sort(checks.begin(), checks.end(), [](const BlockCheck& a, const BlockCheck& b) { return a.end > b.end; });
+    DisplayData cut = data;
+    for (const auto& check : checks) {
+        cut.bytes.resize(static_cast<std::size_t>(check.end));
+        require(check.sameSummary(cut));
+    }
+}
+
+void checkBase(const DisplayData& data, std::vector<BlockCheck>& checks)
 {
     const auto summary = EdidBaseSummary::decode(data);
     require(summary.has_value() == data.isEdid());
     if (data.size() >= blockSize) {
-        requireOnlyBlockRead(data, 0, blockSize, EdidBaseSummary::decode);
+        checks.push_back(blockCheck(data, 0, blockSize, EdidBaseSummary::decode));
     }
     if (summary && summary->preferredTiming) {
         require(summary->preferredTiming->pixelClockKHz > 0);
     }
 }
 
-void checkSection(const DisplayData& data, std::int32_t offset, std::int32_t limit)
+void checkSection(const DisplayData& data, std::int32_t offset, std::int32_t limit, std::vector<BlockCheck>& checks)
 {
     const auto decode = [offset, limit](const DisplayData& block) {
         return DisplayIdSectionSummary::decode(block, offset, limit);
     };
-    requireOnlyBlockRead(data, offset, limit, decode);
+    checks.push_back(blockCheck(data, offset, limit, decode));
     if (const auto section = decode(data)) {
         require(section->sectionSize + 5 <= limit - offset);
         // Every data block takes at least its three header bytes.
@@ -81,16 +100,17 @@ void checkSection(const DisplayData& data, std::int32_t offset, std::int32_t lim
     }
 }
 
-void checkExtensions(const DisplayData& data)
+void checkExtensions(const DisplayData& data, std::vector<BlockCheck>& checks)
 {
     const std::int32_t blocks = data.size() / blockSize;
     for (std::int32_t index = 1; index < blocks; ++index) {
         const std::int32_t begin = index * blockSize;
-        requireOnlyBlockRead(data, begin, begin + blockSize,
-                             [index](const DisplayData& block) { return ExtensionBlockSummary::decode(block, index); });
+        checks.push_back(blockCheck(data, begin, begin + blockSize, [index](const DisplayData& block) {
+            return ExtensionBlockSummary::decode(block, index);
+        }));
         const auto block = ExtensionBlockSummary::decode(data, index);
         require(block && block->index == index);
-        checkSection(data, begin + sectionInExtension, begin + sectionInExtension + sectionRoomInExtension);
+        checkSection(data, begin + sectionInExtension, begin + sectionInExtension + sectionRoomInExtension, checks);
     }
     require(!ExtensionBlockSummary::decode(data, blocks).has_value());
     require(!ExtensionBlockSummary::decode(data, 0).has_value());
@@ -105,8 +125,10 @@ void checkExtensions(const DisplayData& data)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
 {
     const DisplayData data(std::vector<std::uint8_t>(input, input + size));
-    checkBase(data);
-    checkExtensions(data);
-    checkSection(data, 0, std::min(data.size(), sectionMaxSize));
+    std::vector<BlockCheck> checks;
+    checkBase(data, checks);
+    checkExtensions(data, checks);
+    checkSection(data, 0, std::min(data.size(), sectionMaxSize), checks);
+    requireOnlyBlocksRead(data, std::move(checks));
     return 0;
 }
