@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConvertCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/RepairCommand.h"
 
@@ -24,7 +25,7 @@ struct CommandEntry {
 
 constexpr std::array commands = {
     CommandEntry{L"info", InfoCommand::run},       CommandEntry{L"repair", RepairCommand::run},
-    CommandEntry{L"convert", ConvertCommand::run},
+    CommandEntry{L"convert", ConvertCommand::run}, CommandEntry{L"find", FindCommand::run},
 #if defined(_WIN32) || defined(__linux__)
     CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
     CommandEntry{L"write", WriteCommand::run},

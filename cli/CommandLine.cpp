@@ -25,6 +25,7 @@ constexpr std::array<std::wstring_view, 3> repairNames = {L"header", L"extension
 struct RawValues {
     std::optional<std::wstring> format;
     std::optional<std::wstring> only;
+    std::optional<std::wstring> pick;
 };
 
 constexpr std::size_t anyNumber = static_cast<std::size_t>(-1);
@@ -52,6 +53,16 @@ std::vector<CommandRule> withSystemOptions(std::vector<CommandRule> rules)
     return rules;
 }
 
+// find reads the monitor's EDID only where there are display commands.
+std::vector<std::wstring_view> findOptions()
+{
+    std::vector<std::wstring_view> options = {L"--in", L"--product-id", L"--pick", L"-o", L"--format"};
+    if (displayCommands) {
+        options.push_back(L"--display");
+    }
+    return options;
+}
+
 const std::vector<CommandRule>& commandRules()
 {
     static const std::vector<CommandRule> rules = withSystemOptions({
@@ -61,6 +72,7 @@ const std::vector<CommandRule>& commandRules()
         {L"list", 0, 0, {}, true, false},
         {L"read", 0, 0, {L"--display", L"--displayid", L"-o", L"--format"}, true, false},
         {L"write", 1, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
+        {L"find", 0, 1, findOptions(), false, false},
     });
     return rules;
 }
@@ -79,6 +91,15 @@ std::optional<std::wstring>* valueOption(CommandLine& line, RawValues& raw, std:
     }
     if (option == L"--display") {
         return &line.display;
+    }
+    if (option == L"--in") {
+        return &line.in;
+    }
+    if (option == L"--product-id") {
+        return &line.productId;
+    }
+    if (option == L"--pick") {
+        return &raw.pick;
     }
     return nullptr;
 }
@@ -172,6 +193,77 @@ bool checkWholeEdid(const CommandLine& line, std::wstring& problem)
     return true;
 }
 
+// Three letters and four hexadecimal digits, made uppercase.
+std::optional<std::wstring> productIdWord(const std::wstring& word)
+{
+    if (word.size() != 7) {
+        return std::nullopt;
+    }
+    std::wstring id;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const wchar_t c = word[i] >= L'a' && word[i] <= L'z' ? static_cast<wchar_t>(word[i] - L'a' + L'A') : word[i];
+        const bool letter = c >= L'A' && c <= L'Z';
+        const bool digit = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F');
+        if (i < 3 ? !letter : !digit) {
+            return std::nullopt;
+        }
+        id.push_back(c);
+    }
+    return id;
+}
+
+std::optional<std::size_t> groupNumber(const std::wstring& word)
+{
+    if (word.empty() || word.size() > 9
+        || !std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+        return std::nullopt;
+    }
+    const std::size_t number = std::stoul(word);
+    return number == 0 ? std::nullopt : std::optional<std::size_t>(number);
+}
+
+// find takes one source of the product ID, the folder, and --pick and -o
+// together.
+bool checkFind(const RawValues& raw, CommandLine& line, std::wstring& problem)
+{
+    if (line.command != L"find") {
+        return true;
+    }
+    if (!line.in) {
+        problem = L"The command find needs --in DIR, the folder of the collection.";
+        return false;
+    }
+    if (line.display && !line.files.empty()) {
+        problem = L"The command find takes --display or FILE, not both.";
+        return false;
+    }
+    if (!line.display && line.files.empty() && !line.productId) {
+        problem = L"The command find needs --display, FILE or --product-id.";
+        return false;
+    }
+    if (line.productId) {
+        const auto id = productIdWord(*line.productId);
+        if (!id) {
+            problem = L"The product ID " + *line.productId
+                + L" is not three letters and four hexadecimal digits, such as ABC1234.";
+            return false;
+        }
+        line.productId = id;
+    }
+    if (raw.pick.has_value() != line.output.has_value()) {
+        problem = L"The options --pick N and -o OUT go together.";
+        return false;
+    }
+    if (raw.pick) {
+        line.pick = groupNumber(*raw.pick);
+        if (!line.pick) {
+            problem = L"The option --pick takes a group's number, from 1.";
+            return false;
+        }
+    }
+    return true;
+}
+
 // What the options ask for as a whole: an output where one is needed, its
 // format known, the repairs known.
 bool checkValues(const CommandRule& rule, const RawValues& raw, CommandLine& line, std::wstring& problem)
@@ -246,7 +338,7 @@ bool CommandLine::parse(const std::vector<std::wstring>& words, CommandLine& out
                                       : L"Wrong number of files for the command " + line.command + L".";
         return false;
     }
-    if (!checkValues(*rule, raw, line, problem)) {
+    if (!checkValues(*rule, raw, line, problem) || !checkFind(raw, line, problem)) {
         return false;
     }
     out = line;
@@ -265,11 +357,16 @@ const wchar_t* CommandLine::usage()
            L"bin|dat|txt]]\n"
            L"  oskal-cli read --all [--display N|PRODUCTID|CONNECTOR] [--verbose] [-o FILE.bin]\n"
            L"  oskal-cli write [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] FILE\n"
+           L"  oskal-cli find (--display N|PRODUCTID|CONNECTOR | FILE | --product-id ABC1234) --in DIR [--pick N -o "
+           L"OUT [--format bin|dat|txt]]\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
 #else
            L"  oskal-cli list\n"
            L"  oskal-cli read [--display N|PRODUCTID] [--displayid] [-o FILE [--format bin|dat|txt]]\n"
            L"  oskal-cli write [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] FILE\n"
+           L"  oskal-cli find (--display N|PRODUCTID | FILE | --product-id ABC1234) --in DIR [--pick N -o OUT "
+           L"[--format "
+           L"bin|dat|txt]]\n"
            L"  oskal-cli --version\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.\n"
            L"list, read and write exist only in the Windows builds.";

@@ -2,6 +2,7 @@
 
 #include "data/FileFormat.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     // --only's names; every repair when not given.
     std::optional<std::vector<std::wstring>> only;
     std::optional<std::wstring> display;
+    // find: the collection's folder, the product ID given instead of one
+    // read, and the group to write to -o.
+    std::optional<std::wstring> in;
+    std::optional<std::wstring> productId;
+    std::optional<std::size_t> pick;
     bool json = false;
     bool displayId = false;
     bool force = false;

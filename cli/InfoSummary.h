@@ -3,6 +3,9 @@
 #include "cli/JsonObject.h"
 #include "cli/Output.h"
 #include "data/DisplayData.h"
+#include "data/EdidBaseSummary.h"
+
+#include <string>
 
 // What an EDID or DisplayID says, for info: the fields a user looks at to
 // tell the monitor, the block's age and version, its preferred mode and
@@ -14,4 +17,6 @@ public:
     static void printText(const DisplayData& data, Output& output);
     // One member per group of fields.
     static void addJson(const DisplayData& data, JsonObject& object);
+    // A timing in few words: 1920x1080 at 60.00 Hz.
+    static std::wstring mode(const EdidBaseSummary::Timing& timing);
 };

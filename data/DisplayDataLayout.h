@@ -15,6 +15,9 @@ constexpr std::int32_t headerSize = static_cast<std::int32_t>(header.size());
 
 constexpr std::int32_t manufacturerOffset = 8;
 constexpr std::int32_t productCodeOffset = 10;
+// The serial number: 32 bits, least significant byte first.
+constexpr std::int32_t serialNumberOffset = 12;
+constexpr std::int32_t serialNumberSize = 4;
 constexpr std::int32_t versionOffset = 18;
 constexpr std::int32_t revisionOffset = 19;
 constexpr std::int32_t extensionCountOffset = 126;
@@ -41,6 +44,7 @@ constexpr std::int32_t descriptorTextOffset = 5;
 constexpr std::int32_t descriptorTextLength = 13;
 constexpr std::uint8_t productNameTag = 0xFC;
 constexpr std::uint8_t dataStringTag = 0xFE;
+constexpr std::uint8_t serialTextTag = 0xFF;
 constexpr std::uint8_t textEnd = 0x0A;
 
 // The manufacturer ID packs three 5-bit letters, 1 meaning A.
