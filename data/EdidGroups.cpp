@@ -51,7 +51,8 @@ EdidGroups::Verdict EdidGroups::offer(const DisplayData& entry)
     if (!entry.hasEdidHeader() || !entry.edidChecksumValid()) {
         return Verdict::damaged;
     }
-    Bytes entryKey = key(entry);
+    const Bytes bytes = key(entry);
+    std::string entryKey(bytes.begin(), bytes.end());
     const auto [found, added] = index.try_emplace(entryKey, groups.size());
     if (added) {
         groups.push_back({entry, 0, 0});
@@ -67,7 +68,7 @@ std::vector<EdidGroups::Group> EdidGroups::ordered(const std::optional<DisplayDa
     if (own) {
         const Bytes ownKey = key(*own);
         for (std::size_t i = 0; i < result.size(); ++i) {
-            result[i].difference = differingBytes(ownKey, keys[i]);
+            result[i].difference = differingBytes(ownKey, key(result[i].data));
         }
     }
     std::vector<std::size_t> order(result.size());

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The EDIDs of one product found in a collection, grouped by their bytes
@@ -66,8 +66,9 @@ public:
 
 private:
     std::string product;
-    // Index into groups by key.
-    std::map<std::vector<std::uint8_t>, std::size_t> index;
+    // The groups' keys as text, which hashes and orders without the
+    // compiler's doubts about comparing byte vectors; index into groups.
+    std::unordered_map<std::string, std::size_t> index;
     std::vector<Group> groups;
-    std::vector<std::vector<std::uint8_t>> keys;
+    std::vector<std::string> keys;
 };

@@ -3,6 +3,8 @@
 
 #include "CliRun.h"
 
+#include "cli/Output.h"
+
 #include "core/DataTestSupport.h"
 #include "data/CollectionEntry.h"
 #include "data/EdidGroups.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -251,6 +254,25 @@ TEST(CliFindTest, ALinkedProductFolderOutsideIsNotFollowed)
     EXPECT_EQ(run.err,
               "No entry in " + (folder / "tree").string()
                   + " has the product ID OSK1234. Left out: 1 link not followed.\n");
+}
+
+// The walk's progress line is for a terminal: one line that each new one
+// overwrites, cleared at the end; nothing at all for a file or a pipe.
+TEST(CliFindTest, ProgressLinesOnlyOnATerminal)
+{
+    for (const bool terminal : {true, false}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        Output output(out, err, terminal);
+        output.progress(L"Reading: 1000 files");
+        output.progress(L"Reading: 2000");
+        output.endProgress();
+        output.error(L"done");
+        EXPECT_EQ(err.str(),
+                  terminal ? "\rReading: 1000 files\rReading: 2000      \r" + std::string(13, ' ') + "\rdone\n"
+                           : "done\n");
+        EXPECT_EQ(out.str(), "");
+    }
 }
 
 struct UsageCase {
