@@ -73,11 +73,12 @@ void CollectionWalk::walkLayout(const std::string& productId)
         std::error_code error;
         fs::directory_iterator vendors(root / top, error);
         for (; !error && vendors != fs::directory_iterator(); vendors.increment(error)) {
-            const fs::path product = vendors->path() / productId;
-            if (!isRealFolder(vendors->path())) {
+            // The entry's own type comes with the listing, without a call.
+            std::error_code statusError;
+            if (!fs::is_directory(vendors->symlink_status(statusError))) {
                 continue;
             }
-            std::error_code statusError;
+            const fs::path product = vendors->path() / productId;
             const fs::file_status status = fs::symlink_status(product, statusError);
             if (fs::is_symlink(status)) {
                 ++counts.linksLeftOut;
