@@ -75,7 +75,7 @@ void CollectionWalk::walkLayout(const std::string& productId)
         for (; !error && vendors != fs::directory_iterator(); vendors.increment(error)) {
             // The entry's own type comes with the listing, without a call.
             std::error_code statusError;
-            if (!fs::is_directory(vendors->symlink_status(statusError))) {
+            if (vendors->is_symlink(statusError) || !vendors->is_directory(statusError)) {
                 continue;
             }
             const fs::path product = vendors->path() / productId;
