@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConvertCommand.h"
 #include "cli/EditCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/RepairCommand.h"
 #include "data/TextChars.h"
@@ -28,6 +29,7 @@ struct CommandEntry {
 constexpr std::array commands = {
     CommandEntry{L"info", InfoCommand::run},       CommandEntry{L"repair", RepairCommand::run},
     CommandEntry{L"convert", ConvertCommand::run}, CommandEntry{L"edit", EditCommand::run},
+    CommandEntry{L"find", FindCommand::run},
 #if defined(_WIN32) || defined(__linux__)
     CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
     CommandEntry{L"write", WriteCommand::run},     CommandEntry{L"override", OverrideCommand::run},

@@ -25,6 +25,7 @@ constexpr std::array<std::wstring_view, 3> repairNames = {L"header", L"extension
 struct RawValues {
     std::optional<std::wstring> format;
     std::optional<std::wstring> only;
+    std::optional<std::wstring> pick;
 };
 
 // edit's changes; all but --rgb-only take a value.
@@ -70,6 +71,16 @@ bool isEditOption(std::wstring_view option)
     return std::find(editOptions.begin(), editOptions.end(), option) != editOptions.end();
 }
 
+// find reads the monitor's EDID only where there are display commands.
+std::vector<std::wstring_view> findOptions()
+{
+    std::vector<std::wstring_view> options = {L"--in", L"--product-id", L"--pick", L"-o", L"--format"};
+    if (displayCommands) {
+        options.push_back(L"--display");
+    }
+    return options;
+}
+
 const std::vector<CommandRule>& commandRules()
 {
     static const std::vector<CommandRule> rules = withSystemOptions({
@@ -81,6 +92,7 @@ const std::vector<CommandRule>& commandRules()
         {L"read", 0, 0, {L"--display", L"--displayid", L"-o", L"--format"}, true, false},
         {L"write", 1, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
         {L"override", 1, 2, {L"--display", L"--force"}, true, false},
+        {L"find", 0, 1, findOptions(), false, false},
     });
     return rules;
 }
@@ -99,6 +111,15 @@ std::optional<std::wstring>* valueOption(CommandLine& line, RawValues& raw, std:
     }
     if (option == L"--display") {
         return &line.display;
+    }
+    if (option == L"--in") {
+        return &line.in;
+    }
+    if (option == L"--product-id") {
+        return &line.productId;
+    }
+    if (option == L"--pick") {
+        return &raw.pick;
     }
     return nullptr;
 }
@@ -143,7 +164,7 @@ bool parseOptions(const std::vector<std::wstring>& words, const CommandRule& rul
             problem = L"The command " + std::wstring(rule.name) + L" has no option " + word + L".";
             return false;
         }
-        if (isEditOption(word)) {
+        if (rule.name == L"edit" && isEditOption(word)) {
             if (word != valuelessEdit && i + 1 == words.size()) {
                 problem = L"The option " + word + L" needs a value.";
                 return false;
@@ -194,6 +215,77 @@ bool checkWholeEdid(const CommandLine& line, std::wstring& problem)
     if (line.outputFormat && *line.outputFormat != FileFormat::Kind::raw) {
         problem = L"The option --all writes raw bytes: give -o a .bin file, or --format bin.";
         return false;
+    }
+    return true;
+}
+
+// Three letters and four hexadecimal digits, made uppercase.
+std::optional<std::wstring> productIdWord(const std::wstring& word)
+{
+    if (word.size() != 7) {
+        return std::nullopt;
+    }
+    std::wstring id;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const wchar_t c = word[i] >= L'a' && word[i] <= L'z' ? static_cast<wchar_t>(word[i] - L'a' + L'A') : word[i];
+        const bool letter = c >= L'A' && c <= L'Z';
+        const bool digit = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F');
+        if (i < 3 ? !letter : !digit) {
+            return std::nullopt;
+        }
+        id.push_back(c);
+    }
+    return id;
+}
+
+std::optional<std::size_t> groupNumber(const std::wstring& word)
+{
+    if (word.empty() || word.size() > 9
+        || !std::all_of(word.begin(), word.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+        return std::nullopt;
+    }
+    const std::size_t number = std::stoul(word);
+    return number == 0 ? std::nullopt : std::optional<std::size_t>(number);
+}
+
+// find takes one source of the product ID, the folder, and --pick and -o
+// together.
+bool checkFind(const RawValues& raw, CommandLine& line, std::wstring& problem)
+{
+    if (line.command != L"find") {
+        return true;
+    }
+    if (!line.in) {
+        problem = L"The command find needs --in DIR, the folder of the collection.";
+        return false;
+    }
+    if (line.display && !line.files.empty()) {
+        problem = L"The command find takes --display or FILE, not both.";
+        return false;
+    }
+    if (!line.display && line.files.empty() && !line.productId) {
+        problem = L"The command find needs --display, FILE or --product-id.";
+        return false;
+    }
+    if (line.productId) {
+        const auto id = productIdWord(*line.productId);
+        if (!id) {
+            problem = L"The product ID " + *line.productId
+                + L" is not three letters and four hexadecimal digits, such as ABC1234.";
+            return false;
+        }
+        line.productId = id;
+    }
+    if (raw.pick.has_value() != line.output.has_value()) {
+        problem = L"The options --pick N and -o OUT go together.";
+        return false;
+    }
+    if (raw.pick) {
+        line.pick = groupNumber(*raw.pick);
+        if (!line.pick) {
+            problem = L"The option --pick takes a group's number, from 1.";
+            return false;
+        }
     }
     return true;
 }
@@ -302,7 +394,7 @@ bool CommandLine::parse(const std::vector<std::wstring>& words, CommandLine& out
                                       : L"Wrong number of files for the command " + line.command + L".";
         return false;
     }
-    if (!checkValues(*rule, raw, line, problem) || !checkOverride(line, problem)) {
+    if (!checkValues(*rule, raw, line, problem) || !checkOverride(line, problem) || !checkFind(raw, line, problem)) {
         return false;
     }
     out = line;
@@ -327,6 +419,8 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli write [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] FILE\n"
            L"  oskal-cli override show|remove|reset [--display N|PRODUCTID|CONNECTOR] [--verbose]\n"
            L"  oskal-cli override install|try [--display N|PRODUCTID|CONNECTOR] [--force] [--verbose] FILE\n"
+           L"  oskal-cli find (--display N|PRODUCTID|CONNECTOR | FILE | --product-id ABC1234) --in DIR [--pick N -o "
+           L"OUT [--format bin|dat|txt]]\n"
            L"  oskal-cli --version\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
 #else
@@ -336,6 +430,8 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli override show|remove [--display N|PRODUCTID]\n"
            L"  oskal-cli override install [--display N|PRODUCTID] [--force] FILE\n"
            L"  oskal-cli override export [--display N|PRODUCTID] FILE.inf\n"
+           L"  oskal-cli find (--display N|PRODUCTID | FILE | --product-id ABC1234) --in DIR [--pick N -o OUT "
+           L"[--format bin|dat|txt]]\n"
            L"  oskal-cli --version\n"
 #ifdef _WIN32
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";

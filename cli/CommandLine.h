@@ -2,6 +2,7 @@
 
 #include "data/FileFormat.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ public:
         bool operator==(const Edit&) const = default;
     };
     std::vector<Edit> edits;
+    // find: the collection's folder, the product ID given instead of one
+    // read, and the group to write to -o.
+    std::optional<std::wstring> in;
+    std::optional<std::wstring> productId;
+    std::optional<std::size_t> pick;
     bool json = false;
     bool displayId = false;
     bool force = false;

@@ -351,6 +351,14 @@ void addEdidJson(JsonObject& object, const EdidBaseSummary& summary, const Displ
 
 } // namespace
 
+std::wstring InfoSummary::mode(const EdidBaseSummary::Timing& timing)
+{
+    const std::wstring size = std::to_wstring(timing.width) + L"x" + std::to_wstring(timing.height);
+    const std::wstring interlaced = timing.interlaced ? L" interlaced" : L"";
+    return size + (timing.refreshHundredthsHz ? L" at " + hundredths(*timing.refreshHundredthsHz) + L" Hz" : L"")
+        + interlaced;
+}
+
 std::vector<std::wstring> InfoSummary::textLines(const DisplayData& data)
 {
     std::vector<std::wstring> result;

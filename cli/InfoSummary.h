@@ -3,6 +3,9 @@
 #include "cli/JsonObject.h"
 #include "cli/Output.h"
 #include "data/DisplayData.h"
+#include "data/EdidBaseSummary.h"
+
+#include <string>
 
 #include <string>
 #include <vector>
@@ -18,4 +21,6 @@ public:
     static void printText(const DisplayData& data, Output& output);
     // One member per group of fields.
     static void addJson(const DisplayData& data, JsonObject& object);
+    // A timing in few words: 1920x1080 at 60.00 Hz.
+    static std::wstring mode(const EdidBaseSummary::Timing& timing);
 };

@@ -54,9 +54,10 @@ std::string utf8(std::wstring_view text)
 
 } // namespace
 
-Output::Output(std::ostream& standardOutput, std::ostream& standardError)
+Output::Output(std::ostream& standardOutput, std::ostream& standardError, bool errorIsTerminal)
     : out(standardOutput)
     , err(standardError)
+    , terminal(errorIsTerminal)
 {
 }
 
@@ -68,6 +69,27 @@ void Output::line(std::wstring_view text)
 void Output::error(std::wstring_view text)
 {
     write(err, text);
+}
+
+void Output::progress(std::wstring_view text)
+{
+    if (!terminal) {
+        return;
+    }
+    const std::string line = utf8(text);
+    // A shorter line than the last leaves none of the last one's end.
+    err << '\r' << line << std::string(progressWidth > line.size() ? progressWidth - line.size() : 0, ' ');
+    err.flush();
+    progressWidth = line.size();
+}
+
+void Output::endProgress()
+{
+    if (progressWidth > 0) {
+        err << '\r' << std::string(progressWidth, ' ') << '\r';
+        err.flush();
+        progressWidth = 0;
+    }
 }
 
 void Output::write(std::ostream& stream, std::wstring_view text)

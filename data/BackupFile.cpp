@@ -1,5 +1,7 @@
 #include "data/BackupFile.h"
 
+#include "data/FileAccess.h"
+
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -8,34 +10,15 @@
 
 namespace {
 
+using FileAccess::filePath;
+using FileAccess::wideText;
+
 constexpr std::string_view extension = ".bin";
 constexpr std::string_view forbiddenNameChars = "<>:\"/\\|?*";
 constexpr char nameReplacement = '_';
 // Writes within one second of each other that keep a monitor's name apart;
 // far more than a person or a script can start.
 constexpr int maxNamesPerSecond = 1000;
-
-// On Windows a wide path is the native one. Elsewhere a wide string would be
-// converted through the process locale, which may not know the characters;
-// as UTF-32 it always converts.
-std::filesystem::path filePath(const std::wstring& path)
-{
-    if constexpr (sizeof(wchar_t) == sizeof(char32_t)) {
-        return std::filesystem::path(std::u32string(path.begin(), path.end()));
-    } else {
-        return std::filesystem::path(path);
-    }
-}
-
-std::wstring wideText(const std::filesystem::path& path)
-{
-    if constexpr (sizeof(wchar_t) == sizeof(char32_t)) {
-        const std::u32string text = path.u32string();
-        return std::wstring(text.begin(), text.end());
-    } else {
-        return path.wstring();
-    }
-}
 
 std::optional<std::string> localTimeStamp(std::chrono::system_clock::time_point time)
 {

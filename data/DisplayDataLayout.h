@@ -15,6 +15,9 @@ constexpr std::int32_t headerSize = static_cast<std::int32_t>(header.size());
 
 constexpr std::int32_t manufacturerOffset = 8;
 constexpr std::int32_t productCodeOffset = 10;
+// The serial number: 32 bits, least significant byte first; zero says none is given.
+constexpr std::int32_t serialNumberOffset = 12;
+constexpr std::int32_t serialNumberSize = 4;
 constexpr std::int32_t versionOffset = 18;
 constexpr std::int32_t revisionOffset = 19;
 constexpr std::int32_t extensionCountOffset = 126;
@@ -41,17 +44,13 @@ constexpr std::int32_t descriptorTextOffset = 5;
 constexpr std::int32_t descriptorTextLength = 13;
 constexpr std::uint8_t productNameTag = 0xFC;
 constexpr std::uint8_t dataStringTag = 0xFE;
+constexpr std::uint8_t serialTextTag = 0xFF;
 constexpr std::uint8_t textEnd = 0x0A;
 
 constexpr std::int32_t descriptorSize = 18;
-constexpr std::uint8_t serialTextTag = 0xFF;
 constexpr std::uint8_t rangeLimitsTag = 0xFD;
 // A descriptor that holds nothing, free for any other.
 constexpr std::uint8_t unusedDescriptorTag = 0x10;
-
-// Little-endian 32-bit serial number; zero says none is given.
-constexpr std::int32_t serialNumberOffset = 12;
-constexpr std::int32_t serialNumberSize = 4;
 
 constexpr std::int32_t inputOffset = 20;
 constexpr std::uint8_t digitalInputBit = 0x80;

@@ -16,6 +16,10 @@ namespace EdidText {
 // characters after 'Z', as the bits say.
 std::string manufacturer(const DisplayData& data);
 
+// Where the first display descriptor with this tag starts; nothing when no
+// descriptor has the tag.
+std::optional<std::int32_t> descriptorOffset(const DisplayData& data, std::uint8_t tag);
+
 // The text of the first display descriptor with this tag, up to 13
 // characters ended early by 0x0A or 0x00; nothing when no descriptor has
 // the tag.

@@ -28,7 +28,7 @@ std::vector<std::filesystem::path> blobFiles()
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
         const std::string name = entry.path().filename().string();
-        if (name != "README.md" && name != "make-blobs.py") {
+        if (entry.is_regular_file() && name != "README.md" && name != "make-blobs.py") {
             files.push_back(entry.path());
         }
     }

@@ -178,7 +178,7 @@ TEST(CliSummaryTest, EveryBlobHasItsRow)
     }
     for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
         const std::string name = entry.path().filename().string();
-        if (name != "README.md" && name != "make-blobs.py") {
+        if (entry.is_regular_file() && name != "README.md" && name != "make-blobs.py") {
             EXPECT_EQ(rows.count(name), 1u) << name;
         }
     }

@@ -56,7 +56,9 @@ std::vector<DiffCase> diffCases()
     std::vector<DiffCase> cases;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
-        files.push_back(entry.path());
+        if (entry.is_regular_file()) {
+            files.push_back(entry.path());
+        }
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {

@@ -214,10 +214,104 @@ blob("dump-bad-offset.dat", "Dump of 20 bytes whose second row offset reads 11 i
 blob("dump-empty-last-row.dat", "Dump of 32 bytes followed by a row holding only the offset 20 and the bar.",
      dump_text("DATA BYTES:", bytes(range(32))) + "20 |" + CRLF)
 
+# A made-up EDID collection ------------------------------------------------
+# Laid out as the public collections are, {Analog,Digital}/<vendor
+# name>/<product ID>/<id>, each entry a hex dump under "edid-decode (hex):"
+# above a line of dashes and a decoded text (a short stand-in here), and the
+# same EDIDs as a loose tree of files in every format. Group A (3 entries)
+# and C (2 entries) are two EDIDs of OSK1234, B (1 entry) is A from another
+# year; every entry carries a serial number of its own.
+
+collection = []  # (path under collection/, content)
+
+
+def entry(path, content):
+    if isinstance(content, str):
+        content = content.encode("latin-1")
+    collection.append((path, bytes(content)))
+
+
+def serial_text(text):
+    body = text.encode("latin-1")
+    return body + (b"\n" + b" " * (12 - len(body)) if len(body) < 13 else b"")
+
+
+def with_serial(data, number, text):
+    """data with number in bytes 12-15 and text in its FF descriptor."""
+    data = bytearray(data)
+    data[12:16] = number.to_bytes(4, "little")
+    for offset in (54, 72, 90, 108):
+        if data[offset:offset + 5] == bytes([0, 0, 0, 0xFF, 0]):
+            data[offset + 5:offset + 18] = serial_text(text)
+    data[:128] = checksummed(data[:128])
+    return bytes(data)
+
+
+def collection_text(data, serial):
+    rows = [" ".join("%02x" % b for b in data[row:row + 16]) for row in range(0, len(data), 16)]
+    decoded = ["Block 0, Base EDID:", "  Manufacturer: OSK", "  Serial Number: %d" % serial,
+               "Checksum: 0x%02x" % data[127]]
+    return "\n".join(["edid-decode (hex):", ""] + rows + ["", "-" * 16, ""] + decoded) + "\n"
+
+
+GROUP_A = edid_base(extensions=1) + cta_extension()
+GROUP_B = bytearray(GROUP_A)
+GROUP_B[17] = 0x1F  # made in 2021 instead of 2020
+GROUP_B = bytes(checksummed(GROUP_B[:128])) + GROUP_B[128:]
+GROUP_C = bytes(edid_base())
+FOREIGN = bytes(edid_base(manufacturer="QLN", code=0x2701))
+ANALOG = bytearray(edid_base(manufacturer="OSK", code=0x0042))
+ANALOG[20] = 0x0E  # analog input
+ANALOG = bytes(checksummed(ANALOG))
+
+
+def damaged_checksum(data):
+    data = bytearray(data)
+    data[127] ^= 0x5A
+    return bytes(data)
+
+
+products = "layout/Digital/Oskal Labs/OSK1234/"
+for ident, group, serial in [("1A2B3C4D5E6F", GROUP_A, 1001), ("2B3C4D5E6F70", GROUP_A, 1002),
+                             ("3C4D5E6F7081", GROUP_A, 1003), ("4D5E6F708192", GROUP_B, 1004),
+                             ("5E6F708192A3", GROUP_C, 1005), ("6F708192A3B4", GROUP_C, 1006)]:
+    entry(products + ident, collection_text(with_serial(group, serial, "OSK%d" % serial), serial))
+entry(products + "708192A3B4C5", collection_text(damaged_checksum(with_serial(GROUP_A, 1007, "OSK1007")), 1007))
+entry(products + "8192A3B4C5D6", collection_text(with_serial(FOREIGN, 1008, "QLN1008"), 1008))
+entry(products + "92A3B4C5D6E7", "edid-decode (hex):\n\nnot a hex row\n\n----------------\n")
+entry("layout/Digital/Quillon/QLN2701/A3B4C5D6E7F8", collection_text(with_serial(FOREIGN, 1009, "QLN1009"), 1009))
+entry("layout/Analog/Oskal Labs/OSK0042/B4C5D6E7F809", collection_text(with_serial(ANALOG, 1010, "OSK1010"), 1010))
+
+entry("loose/a-2001.bin", with_serial(GROUP_A, 2001, "OSK2001"))
+entry("loose/sub/a-2002.txt", hex_list_text(with_serial(GROUP_A, 2002, "OSK2002")))
+entry("loose/sub/deeper/a-2003", collection_text(with_serial(GROUP_A, 2003, "OSK2003"), 2003))
+entry("loose/b-2004.dat", dump_text("EDID BYTES:", with_serial(GROUP_B, 2004, "OSK2004")))
+entry("loose/c-2005.txt", ", ".join("0x%02X" % b for b in with_serial(GROUP_C, 2005, "OSK2005")) + "\n")
+entry("loose/sub/c-2006", collection_text(with_serial(GROUP_C, 2006, "OSK2006"), 2006))
+entry("loose/damaged-a.bin", damaged_checksum(with_serial(GROUP_A, 2007, "OSK2007")))
+entry("loose/quillon.bin", with_serial(FOREIGN, 2008, "QLN2008"))
+entry("loose/notes.md", "A folder of EDIDs kept by hand.\n")
+entry("loose/empty.bin", b"")
+
+# The monitors that lost their EDID, as read from them.
+monitor = bytearray(with_serial(GROUP_B, 777001, "OSKMON777"))
+monitor[160:176] = bytes([0xFF] * 16)  # the extension block half erased
+entry("monitor-extension-damaged.bin", monitor)
+monitor = bytearray(with_serial(GROUP_C, 777002, "OSKMON778"))
+monitor[0:8] = bytes(8)  # the header gone,
+monitor[40] ^= 0x01  # and a standard timing damaged
+entry("monitor-base-damaged.bin", monitor)
+entry("monitor-erased.bin", bytes([0xFF] * 128))
+
 
 def main():
     for name, _, content in blobs:
         with open(os.path.join(HERE, name), "wb") as f:
+            f.write(content)
+    for name, content in collection:
+        path = os.path.join(HERE, "collection", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
             f.write(content)
     lines = [
         "# Test blobs",
@@ -233,6 +327,18 @@ def main():
         "|---|---|",
     ]
     lines += ["| `%s` | %s |" % (name, description) for name, description, _ in blobs]
+    lines += [
+        "",
+        "`collection/` is a made-up EDID collection for `oskal-cli find`:",
+        "`layout/` in the public collections' layout",
+        "(`{Analog,Digital}/<vendor name>/<product ID>/<id>`, entries in their",
+        "text form with a stand-in for the decoded text), `loose/` the same EDIDs",
+        "as a tree of files in every format, and `monitor-*.bin` three monitors",
+        "that lost their EDID. Product OSK1234 has three groups: A (three",
+        "entries), C (two, a 128-byte EDID) and B (one, A made a year later);",
+        "each tree also holds an entry with a bad checksum, one of another",
+        "product and one that is no EDID.",
+    ]
     with open(os.path.join(HERE, "README.md"), "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -206,6 +206,29 @@ TEST_F(LinuxDisplayTest, ChoosesByNumberConnectorOrProductIdAndRefusesAmbiguity)
     }
 }
 
+// find takes the EDID as read does, damaged as it is, for the product ID,
+// the order and the serial number, and sends nothing to the monitor.
+TEST_F(LinuxDisplayTest, FindTakesTheMonitorsOwnEdidAndSerial)
+{
+    const std::filesystem::path collection = DataTestSupport::dataDir() / "collection";
+    useKernel(oneMonitor(TestFiles::readBytes(collection / "monitor-extension-damaged.bin")));
+    const auto restored = scratch / "restored.bin";
+    const CliInBed find = run({"find", "--display", "card0-HDMI-A-1", "--in", (collection / "layout").string(),
+                               "--pick", "1", "-o", restored.string()});
+    EXPECT_EQ(find.exitCode, 0) << find.err;
+    EXPECT_NE(find.out.find("\n1\t1 entry\tOSKAL TEST\t2021\t256 bytes, 1 extension\t1920x1080 at 60.00 Hz\tmatches "
+                            "the display's readable blocks\n"),
+              std::string::npos)
+        << find.out;
+    EXPECT_NE(find.out.find("Serial number: 777001, the display's own.\nSerial text: OSKMON777, the display's own.\n"),
+              std::string::npos)
+        << find.out;
+    DisplayData written;
+    ASSERT_TRUE(written.loadFile(restored.wstring()));
+    EXPECT_TRUE(written.edidChecksumValid());
+    EXPECT_EQ(dataWrites(log(monitorBus)), 0);
+}
+
 TEST_F(LinuxDisplayTest, DataAlreadyThereSendsNothing)
 {
     useKernel(oneMonitor());
