@@ -8,6 +8,7 @@
 #if defined(_WIN32) || defined(__linux__)
 #include "cli/ListCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/RestoreCommand.h"
 #include "cli/WriteCommand.h"
 #endif
 
@@ -27,7 +28,7 @@ constexpr std::array commands = {
     CommandEntry{L"convert", ConvertCommand::run},
 #if defined(_WIN32) || defined(__linux__)
     CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
-    CommandEntry{L"write", WriteCommand::run},
+    CommandEntry{L"write", WriteCommand::run},     CommandEntry{L"restore", RestoreCommand::run},
 #endif
 };
 

@@ -61,6 +61,7 @@ const std::vector<CommandRule>& commandRules()
         {L"list", 0, 0, {}, true, false},
         {L"read", 0, 0, {L"--display", L"--displayid", L"-o", L"--format"}, true, false},
         {L"write", 1, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
+        {L"restore", 0, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
     });
     return rules;
 }
@@ -265,13 +266,16 @@ const wchar_t* CommandLine::usage()
            L"bin|dat|txt]]\n"
            L"  oskal-cli read --all [--display N|PRODUCTID|CONNECTOR] [--verbose] [-o FILE.bin]\n"
            L"  oskal-cli write [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] FILE\n"
+           L"  oskal-cli restore [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] "
+           L"[BACKUP]\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
 #else
            L"  oskal-cli list\n"
            L"  oskal-cli read [--display N|PRODUCTID] [--displayid] [-o FILE [--format bin|dat|txt]]\n"
            L"  oskal-cli write [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] FILE\n"
+           L"  oskal-cli restore [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] [BACKUP]\n"
            L"  oskal-cli --version\n"
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.\n"
-           L"list, read and write exist only in the Windows builds.";
+           L"list, read, write and restore exist only in the Windows builds.";
 #endif
 }

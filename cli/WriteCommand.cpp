@@ -18,14 +18,6 @@ namespace {
 
 using Outcome = WriteProcedure::Outcome;
 
-// Empty when the system names no folder: the write then stops at its backup.
-std::wstring userBackupFolder()
-{
-    std::wstring folder;
-    Platform::backupFolder(folder);
-    return folder;
-}
-
 // The window asks before it takes another product's file; with no one to
 // ask, the command line refuses it unless --force.
 bool acceptsFile(const DisplayData& data, const Oskal::DisplayImpl& display, const CommandLine& line, Output& output)
@@ -35,15 +27,23 @@ bool acceptsFile(const DisplayData& data, const Oskal::DisplayImpl& display, con
         output.error(LoadProcedure::cutReport(data));
     }
     if (findings.otherProduct && !line.force) {
-        WriteConsent::refuse(L"Product ID does not match display: the file is for " + findings.fileProductId
-                                 + L", the display is " + findings.displayProductId + L".\n",
-                             output);
+        WriteCommand::refuseOtherProduct(findings.fileProductId, findings.displayProductId, output);
         return false;
     }
     return true;
 }
 
-ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consent, Output& output)
+} // namespace
+
+void WriteCommand::refuseOtherProduct(const std::wstring& fileProductId, const std::wstring& displayProductId,
+                                      Output& output)
+{
+    WriteConsent::refuse(L"Product ID does not match display: the file is for " + fileProductId + L", the display is "
+                             + displayProductId + L".\n",
+                         output);
+}
+
+ExitCode WriteCommand::report(const WriteProcedure::Result& result, const WriteConsent& consent, Output& output)
 {
     switch (result.outcome) {
     case Outcome::written:
@@ -52,6 +52,7 @@ ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consen
         return ExitCode::success;
     case Outcome::declined:
         return consent.refused ? ExitCode::failure : ExitCode::success;
+    case Outcome::readsDisagree:
     case Outcome::noBackup:
         output.error(WriteProcedure::report(result));
         return ExitCode::failure;
@@ -62,8 +63,6 @@ ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consen
     }
     return ExitCode::failure;
 }
-
-} // namespace
 
 ExitCode WriteCommand::run(const CommandLine& line, Output& output)
 {
@@ -82,5 +81,5 @@ ExitCode WriteCommand::run(const CommandLine& line, Output& output)
     }
     const BlockTarget& target = line.displayId ? BlockTarget::displayId : BlockTarget::edid;
     WriteConsent consent(line, display.vendor(), target.address, data, output);
-    return report(WriteProcedure::run(display, target, data, userBackupFolder(), consent), consent, output);
+    return report(WriteProcedure::run(display, target, data, Platform::backupFolder(), consent), consent, output);
 }

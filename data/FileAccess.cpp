@@ -9,18 +9,6 @@ namespace {
 
 constexpr std::size_t readStepSize = 4096;
 
-// On Windows a wide path is the native one. Elsewhere a wide string would
-// be converted through the process locale, which may not know the
-// characters (the C locale knows only ASCII); as UTF-32 it always converts.
-std::filesystem::path filePath(const std::wstring& path)
-{
-    if constexpr (sizeof(wchar_t) == sizeof(char32_t)) {
-        return std::filesystem::path(std::u32string(path.begin(), path.end()));
-    } else {
-        return std::filesystem::path(path);
-    }
-}
-
 // Reads in small steps, so that a small file costs no more than its size.
 std::optional<FileAccess::FileStart> readFileStart(std::ifstream& file, std::size_t limit)
 {
@@ -47,6 +35,28 @@ std::optional<FileAccess::FileStart> readFileStart(std::ifstream& file, std::siz
 } // namespace
 
 namespace FileAccess {
+
+// On Windows a wide path is the native one. Elsewhere a wide string would
+// be converted through the process locale, which may not know the
+// characters (the C locale knows only ASCII); as UTF-32 it always converts.
+std::filesystem::path filePath(const std::wstring& path)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(char32_t)) {
+        return std::filesystem::path(std::u32string(path.begin(), path.end()));
+    } else {
+        return std::filesystem::path(path);
+    }
+}
+
+std::wstring wideText(const std::filesystem::path& path)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(char32_t)) {
+        const std::u32string text = path.u32string();
+        return std::wstring(text.begin(), text.end());
+    } else {
+        return path.wstring();
+    }
+}
 
 std::optional<FileStart> readStart(const std::wstring& path, std::size_t limit)
 {

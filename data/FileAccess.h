@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 // The file system side of the data file formats. Paths are wide file-system
 // paths on every platform.
 namespace FileAccess {
+
+// A wide file-system path as the standard library takes it, and back,
+// without going through the process locale.
+std::filesystem::path filePath(const std::wstring& path);
+std::wstring wideText(const std::filesystem::path& path);
 
 // The start of a file, read into memory once.
 struct FileStart {
