@@ -5,6 +5,7 @@
 #include "cli/Platform.h"
 #include "cli/WriteConsent.h"
 #include "data/DisplayData.h"
+#include "data/TransferFault.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/LoadProcedure.h"
@@ -26,7 +27,8 @@ bool acceptsFile(const DisplayData& data, const Oskal::DisplayImpl& display, con
     if (findings.cut) {
         output.error(LoadProcedure::cutReport(data));
     }
-    if (findings.otherProduct && !line.force) {
+    // The product ID of made-up bytes means nothing; the write names the fault.
+    if (findings.otherProduct && !line.force && !TransferFault::find(data)) {
         WriteCommand::refuseOtherProduct(findings.fileProductId, findings.displayProductId, output);
         return false;
     }

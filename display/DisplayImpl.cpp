@@ -167,7 +167,7 @@ void DisplayImpl::writePass(std::uint8_t address, DisplayDataPtr& cache, const D
 // The read-back is compared untrimmed: a block trimmed to what it declares
 // hides the bytes past its declared end, which the write may have changed.
 void DisplayImpl::writeAndVerify(std::uint8_t address, DisplayDataPtr& cache, DisplayData desired,
-                                 const std::vector<std::uint8_t>& held)
+                                 std::vector<std::uint8_t> held)
 {
     std::vector<std::uint8_t> after;
     writePass(address, cache, desired, true, after);

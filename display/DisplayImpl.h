@@ -55,10 +55,10 @@ public:
     bool writeBlock(std::uint8_t address, const DisplayData& current, const DisplayData& desired, bool pageMode);
     // Writes desired over cache (the block just read from that address, whose
     // raw bytes are held) and proves by reading back that it arrived; raises
-    // the failure's message. desired is taken by value because cache is
-    // replaced on the way and may be the caller's source of it.
+    // the failure's message. desired and held are taken by value because
+    // cache is replaced on the way and may be the caller's source of them.
     void writeAndVerify(std::uint8_t address, DisplayDataPtr& cache, DisplayData desired,
-                        const std::vector<std::uint8_t>& held);
+                        std::vector<std::uint8_t> held);
 
 protected:
     // The two identifiers a back end tells its displays apart by, wide enough

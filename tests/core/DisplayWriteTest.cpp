@@ -447,7 +447,8 @@ TEST_F(WriteAndVerifyTest, DesiredMayBeTheCachesOwnBlock)
     prepare(8);
     display.edid = blockOf(desired);
 
-    display.writeAndVerify(address, display.edid, *display.edid, eeprom().contents());
+    // The monitor is believed to hold the cache's block already.
+    display.writeAndVerify(address, display.edid, *display.edid, display.edid->bytes);
 
     EXPECT_EQ(eeprom().contents(), desired);
     EXPECT_EQ(display.edid->bytes, desired);
