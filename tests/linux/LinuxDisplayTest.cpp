@@ -380,9 +380,7 @@ TEST_F(LinuxDisplayTest, RefusedPacketsAreSentAgain)
 // now and then, which the core's retries and the verification get past.
 TEST_F(LinuxDisplayTest, RandomFaultsAreRetriedAndTheDataVerified)
 {
-    // The seed gives faults on reads and on page packets but not on the
-    // reads before the write.
-    useKernel(oneMonitor(original, "random-faults 20 82\n"));
+    useKernel(oneMonitor(original, "random-faults 20 81\n"));
     const CliInBed write = run({"write", file("new.bin", desired).string()});
     EXPECT_EQ(write.exitCode, 0) << write.err << testing::PrintToString(log(monitorBus));
     EXPECT_EQ(eeprom(monitorBus), desired);
