@@ -12,6 +12,7 @@
 #include "cli/ListCommand.h"
 #include "cli/OverrideCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/RestoreCommand.h"
 #include "cli/WriteCommand.h"
 #endif
 
@@ -32,7 +33,8 @@ constexpr std::array commands = {
     CommandEntry{L"find", FindCommand::run},
 #if defined(_WIN32) || defined(__linux__)
     CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
-    CommandEntry{L"write", WriteCommand::run},     CommandEntry{L"override", OverrideCommand::run},
+    CommandEntry{L"write", WriteCommand::run},     CommandEntry{L"restore", RestoreCommand::run},
+    CommandEntry{L"override", OverrideCommand::run},
 #endif
 };
 

@@ -91,6 +91,7 @@ const std::vector<CommandRule>& commandRules()
         {L"list", 0, 0, {}, true, false},
         {L"read", 0, 0, {L"--display", L"--displayid", L"-o", L"--format"}, true, false},
         {L"write", 1, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
+        {L"restore", 0, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
         {L"override", 1, 2, {L"--display", L"--force"}, true, false},
         {L"find", 0, 1, findOptions(), false, false},
     });
@@ -417,6 +418,8 @@ const wchar_t* CommandLine::usage()
            L"bin|dat|txt]]\n"
            L"  oskal-cli read --all [--display N|PRODUCTID|CONNECTOR] [--verbose] [-o FILE.bin]\n"
            L"  oskal-cli write [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] FILE\n"
+           L"  oskal-cli restore [--display N|PRODUCTID|CONNECTOR] [--displayid] [--force] [--dry-run] [--verbose] "
+           L"[BACKUP]\n"
            L"  oskal-cli override show|remove|reset [--display N|PRODUCTID|CONNECTOR] [--verbose]\n"
            L"  oskal-cli override install|try [--display N|PRODUCTID|CONNECTOR] [--force] [--verbose] FILE\n"
            L"  oskal-cli find (--display N|PRODUCTID|CONNECTOR | FILE | --product-id ABC1234) --in DIR [--pick N -o "
@@ -427,6 +430,7 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli list\n"
            L"  oskal-cli read [--display N|PRODUCTID] [--displayid] [-o FILE [--format bin|dat|txt]]\n"
            L"  oskal-cli write [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] FILE\n"
+           L"  oskal-cli restore [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] [BACKUP]\n"
            L"  oskal-cli override show|remove [--display N|PRODUCTID]\n"
            L"  oskal-cli override install [--display N|PRODUCTID] [--force] FILE\n"
            L"  oskal-cli override export [--display N|PRODUCTID] FILE.inf\n"
@@ -437,7 +441,7 @@ const wchar_t* CommandLine::usage()
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.";
 #else
            L"Without --format, the extension of the output file (.bin, .dat, .txt) chooses the format.\n"
-           L"list, read, write and override exist only in the Windows and Linux builds.";
+           L"list, read, write, restore and override exist only in the Windows and Linux builds.";
 #endif
 #endif
 }

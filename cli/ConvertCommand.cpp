@@ -5,7 +5,7 @@
 ExitCode ConvertCommand::run(const CommandLine& line, Output& output)
 {
     DisplayData data;
-    if (!DataFiles::load(line.files.front(), data, output) || !DataFiles::save(data, line, output)) {
+    if (!DataFiles::loadWhole(line.files.front(), data, output) || !DataFiles::save(data, line, output)) {
         return ExitCode::failure;
     }
     return ExitCode::success;

@@ -6,6 +6,7 @@
 #include "data/DisplayData.h"
 #include "data/FileFormat.h"
 #include "data/RepairStep.h"
+#include "data/TransferFault.h"
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +58,12 @@ std::optional<bool> checksums(const DisplayData& data)
     return data.isDisplayId() ? std::optional<bool>(data.displayIdChecksumValid()) : std::nullopt;
 }
 
+std::optional<std::wstring> transferFault(const DisplayData& data)
+{
+    const TransferFault* fault = TransferFault::find(data);
+    return fault ? std::optional<std::wstring>(fault->name) : std::nullopt;
+}
+
 const wchar_t* validity(bool valid)
 {
     return valid ? L"valid" : L"invalid";
@@ -70,6 +77,9 @@ void printText(const std::wstring& path, const FileInfo& info, Output& output)
     output.line(std::wstring(L"  kind: ") + kindName(data));
     output.line(L"  size: " + std::to_wstring(data.size()) + L" (full size " + std::to_wstring(data.fullSize)
                 + L", declared size " + std::to_wstring(data.expectedSize()) + L")");
+    if (const auto fault = transferFault(data)) {
+        output.line(L"  transfer fault: " + *fault);
+    }
     output.line(L"  product ID: " + PrintableText::printable(productId(data).value_or(L"none")));
     output.line(L"  product name: " + PrintableText::printable(productName(data).value_or(L"none")));
     if (data.isEdid()) {
@@ -105,6 +115,7 @@ void printJson(const std::wstring& path, const FileInfo& info, Output& output)
         .number(L"size", data.size())
         .number(L"fullSize", data.fullSize)
         .number(L"declaredSize", data.expectedSize());
+    optionalMember(object, L"transferFault", transferFault(data), &JsonObject::text);
     optionalMember(object, L"productId", productId(data), &JsonObject::text);
     optionalMember(object, L"productName", productName(data), &JsonObject::text);
     optionalMember(object, L"header", data.isEdid() ? std::optional<bool>(data.hasEdidHeader()) : std::nullopt,
@@ -126,11 +137,14 @@ ExitCode InfoCommand::run(const CommandLine& line, Output& output)
     ExitCode result = ExitCode::success;
     for (const std::wstring& path : line.files) {
         FileInfo info{FileFormat::Kind::raw, DisplayData()};
-        if (!FileFormat::detect(path, info.format) || !info.data.loadFile(path)) {
+        if (!FileFormat::detect(path, info.format) || !info.data.loadWholeFile(path)) {
             output.error(path + L": Failed to load file.");
             result = ExitCode::failure;
             continue;
         }
+        // Every block the structure declares is decoded; fullSize keeps the
+        // file's own length.
+        info.data.takeTail();
         if (line.json) {
             printJson(path, info, output);
         } else {

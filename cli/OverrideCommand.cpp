@@ -118,9 +118,9 @@ bool OverrideCommand::sameEdid(const DisplayData& found, const DisplayData& expe
 
 bool OverrideCommand::backUp(const DisplayData& overrideData, Output& output)
 {
-    std::wstring folder;
+    const std::wstring folder = Platform::backupFolder();
     std::wstring path;
-    if (!Platform::backupFolder(folder)
+    if (folder.empty()
         || !BackupFile::save(overrideData, BackupFile::Kind::edid, folder, std::chrono::system_clock::now(), path)) {
         output.error(L"The override already there could not be saved in the backup folder " + folder
                      + L". Nothing was changed.");

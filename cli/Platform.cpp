@@ -17,12 +17,14 @@ std::unique_ptr<Displays> Platform::displays()
 #endif
 }
 
-bool Platform::backupFolder(std::wstring& folder)
+std::wstring Platform::backupFolder()
 {
 #ifdef _WIN32
-    return BackupFolder::locate(folder);
+    return BackupFolder::locate();
 #else
-    return LinuxBackupFolder::locate(folder);
+    std::wstring folder;
+    LinuxBackupFolder::locate(folder);
+    return folder;
 #endif
 }
 

@@ -11,9 +11,9 @@ class Platform {
 public:
     // This system's displays, not looked for yet.
     static std::unique_ptr<Displays> displays();
-    // The folder that backups go to (it may not exist yet); false when the
-    // system cannot name it.
-    static bool backupFolder(std::wstring& folder);
+    // The folder that backups go to (it may not exist yet); empty when the
+    // system cannot name it, and then every write stops at its backup.
+    static std::wstring backupFolder();
     // Why the backup folder cannot be made or written, as far as the system
     // tells; empty when it does not.
     static std::wstring backupFolderProblem(const std::wstring& folder);

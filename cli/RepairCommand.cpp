@@ -3,8 +3,11 @@
 #include "cli/DataFiles.h"
 #include "data/DisplayData.h"
 #include "data/RepairStep.h"
+#include "data/TransferFault.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -43,13 +46,21 @@ ExitCode RepairCommand::run(const CommandLine& line, Output& output)
 {
     const std::wstring& input = line.files.front();
     DisplayData data;
-    if (!DataFiles::load(input, data, output)) {
+    if (!DataFiles::loadWhole(input, data, output)) {
+        return ExitCode::failure;
+    }
+    if (const TransferFault* fault = TransferFault::find(data)) {
+        output.error(input + L": " + fault->finding());
         return ExitCode::failure;
     }
     if (!data.isEdid() && !data.isDisplayId()) {
         output.error(input + L": Data is not a valid EDID or DisplayID.");
         return ExitCode::failure;
     }
+    // The repairs judge the structure alone; what the file holds behind it
+    // goes back behind the repaired structure, since every format carries it.
+    const std::vector<std::uint8_t> tail = data.takeTail();
     repair(data, data.isEdid() ? RepairStep::edidSteps() : RepairStep::displayIdSteps(), line, output);
+    data.bytes.insert(data.bytes.end(), tail.begin(), tail.end());
     return DataFiles::save(data, line, output) ? ExitCode::success : ExitCode::failure;
 }

@@ -5,6 +5,7 @@
 #include "cli/Platform.h"
 #include "cli/WriteConsent.h"
 #include "data/DisplayData.h"
+#include "data/TransferFault.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/LoadProcedure.h"
@@ -18,14 +19,6 @@ namespace {
 
 using Outcome = WriteProcedure::Outcome;
 
-// Empty when the system names no folder: the write then stops at its backup.
-std::wstring userBackupFolder()
-{
-    std::wstring folder;
-    Platform::backupFolder(folder);
-    return folder;
-}
-
 // The window asks before it takes another product's file; with no one to
 // ask, the command line refuses it unless --force.
 bool acceptsFile(const DisplayData& data, const Oskal::DisplayImpl& display, const CommandLine& line, Output& output)
@@ -34,10 +27,9 @@ bool acceptsFile(const DisplayData& data, const Oskal::DisplayImpl& display, con
     if (findings.cut) {
         output.error(LoadProcedure::cutReport(data));
     }
-    if (findings.otherProduct && !line.force) {
-        WriteConsent::refuse(L"Product ID does not match display: the file is for " + findings.fileProductId
-                                 + L", the display is " + findings.displayProductId + L".\n",
-                             output);
+    // The product ID of made-up bytes means nothing; the write names the fault.
+    if (findings.otherProduct && !line.force && !TransferFault::find(data)) {
+        WriteCommand::refuseOtherProduct(findings.fileProductId, findings.displayProductId, output);
         return false;
     }
     return true;
@@ -52,8 +44,18 @@ void tellKernelCopy(const Displays& displays, std::size_t index, Output& output)
     }
 }
 
-ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consent, const std::wstring& backupFolder,
-                Output& output)
+} // namespace
+
+void WriteCommand::refuseOtherProduct(const std::wstring& fileProductId, const std::wstring& displayProductId,
+                                      Output& output)
+{
+    WriteConsent::refuse(L"Product ID does not match display: the file is for " + fileProductId + L", the display is "
+                             + displayProductId + L".\n",
+                         output);
+}
+
+ExitCode WriteCommand::report(const WriteProcedure::Result& result, const WriteConsent& consent,
+                              const std::wstring& backupFolder, Output& output)
 {
     switch (result.outcome) {
     case Outcome::written:
@@ -62,6 +64,9 @@ ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consen
         return ExitCode::success;
     case Outcome::declined:
         return consent.refused ? ExitCode::failure : ExitCode::success;
+    case Outcome::readsDisagree:
+        output.error(WriteProcedure::report(result));
+        return ExitCode::failure;
     case Outcome::noBackup:
         output.error(WriteProcedure::report(result));
         if (const std::wstring why = Platform::backupFolderProblem(backupFolder); !why.empty()) {
@@ -75,8 +80,6 @@ ExitCode report(const WriteProcedure::Result& result, const WriteConsent& consen
     }
     return ExitCode::failure;
 }
-
-} // namespace
 
 ExitCode WriteCommand::run(const CommandLine& line, Output& output)
 {
@@ -95,7 +98,7 @@ ExitCode WriteCommand::run(const CommandLine& line, Output& output)
     }
     const BlockTarget& target = line.displayId ? BlockTarget::displayId : BlockTarget::edid;
     WriteConsent consent(line, display.vendor(), target.address, data, output);
-    const std::wstring backupFolder = userBackupFolder();
+    const std::wstring backupFolder = Platform::backupFolder();
     const WriteProcedure::Result result = WriteProcedure::run(display, target, data, backupFolder, consent);
     const ExitCode code = report(result, consent, backupFolder, output);
     if (result.outcome == Outcome::written && !line.displayId) {

@@ -2,6 +2,7 @@
 
 #include "data/FileAccess.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,11 @@ using FileAccess::filePath;
 using FileAccess::wideText;
 
 constexpr std::string_view extension = ".bin";
+constexpr std::wstring_view edidWord = L"-EDID";
+constexpr std::wstring_view displayIdWord = L"-DisplayID";
+// YYYYMMDD-HHMMSS
+constexpr std::size_t timeStampLength = 15;
+constexpr std::size_t dateLength = 8;
 constexpr std::string_view forbiddenNameChars = "<>:\"/\\|?*";
 constexpr char nameReplacement = '_';
 // Writes within one second of each other that keep a monitor's name apart;
@@ -51,7 +57,8 @@ std::string nameSafe(std::string text)
 
 std::string baseName(const std::string& timeStamp, const DisplayData& block, BackupFile::Kind kind)
 {
-    std::string name = timeStamp + (kind == BackupFile::Kind::edid ? "-EDID" : "-DisplayID");
+    const std::wstring_view word = kind == BackupFile::Kind::edid ? edidWord : displayIdWord;
+    std::string name = timeStamp + std::string(word.begin(), word.end());
     std::string productId;
     if (block.productId(productId) && !productId.empty()) {
         name += '-' + nameSafe(productId);
@@ -122,7 +129,7 @@ bool BackupFile::save(const DisplayData& block, Kind kind, const std::wstring& f
 {
     const auto timeStamp = localTimeStamp(time);
     std::error_code error;
-    const std::filesystem::path folderPath = std::filesystem::absolute(filePath(folder), error);
+    const std::filesystem::path folderPath = std::filesystem::absolute(FileAccess::filePath(folder), error);
     if (!timeStamp || error) {
         return false;
     }
@@ -130,7 +137,7 @@ bool BackupFile::save(const DisplayData& block, Kind kind, const std::wstring& f
         return false;
     }
     const std::filesystem::path temporary = temporaryFile(folderPath);
-    if (!block.saveRaw(wideText(temporary))) {
+    if (!block.saveRaw(FileAccess::wideText(temporary))) {
         return false;
     }
     const auto saved = copyToNewName(temporary, folderPath, baseName(*timeStamp, block, kind));
@@ -139,6 +146,101 @@ bool BackupFile::save(const DisplayData& block, Kind kind, const std::wstring& f
     if (!saved) {
         return false;
     }
-    path = wideText(*saved);
+    path = FileAccess::wideText(*saved);
     return true;
+}
+
+namespace {
+
+bool isDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+bool isTimeStamp(std::wstring_view text)
+{
+    for (std::size_t i = 0; i < timeStampLength; ++i) {
+        if (i == dateLength ? text[i] != L'-' : !isDigit(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name's kind word, when it ends the name or a hyphen follows it.
+bool kindWordAt(std::wstring_view stem, std::wstring_view word)
+{
+    const std::wstring_view rest = stem.substr(timeStampLength);
+    return rest.starts_with(word) && (rest.size() == word.size() || rest[word.size()] == L'-');
+}
+
+struct Candidate {
+    BackupFile::Entry entry;
+    std::wstring name;
+};
+
+// Newer first: by the time stamp, then by the -2, -3 ... suffix that a
+// later backup of the same second gets, which makes its name longer or,
+// at equal length, greater.
+bool newer(const Candidate& a, const Candidate& b)
+{
+    const std::wstring_view aStamp = std::wstring_view(a.name).substr(0, timeStampLength);
+    const std::wstring_view bStamp = std::wstring_view(b.name).substr(0, timeStampLength);
+    if (aStamp != bStamp) {
+        return aStamp > bStamp;
+    }
+    if (a.name.size() != b.name.size()) {
+        return a.name.size() > b.name.size();
+    }
+    return a.name > b.name;
+}
+
+} // namespace
+
+std::optional<BackupFile::Kind> BackupFile::kindOf(const std::wstring& path)
+{
+    const std::filesystem::path file = FileAccess::filePath(path);
+    if (FileAccess::wideText(file.extension()) != std::wstring(extension.begin(), extension.end())) {
+        return std::nullopt;
+    }
+    const std::wstring stem = FileAccess::wideText(file.stem());
+    if (stem.size() < timeStampLength || !isTimeStamp(stem)) {
+        return std::nullopt;
+    }
+    if (kindWordAt(stem, edidWord)) {
+        return Kind::edid;
+    }
+    if (kindWordAt(stem, displayIdWord)) {
+        return Kind::displayId;
+    }
+    return std::nullopt;
+}
+
+std::vector<BackupFile::Entry> BackupFile::list(const std::wstring& folder, Kind kind, const std::wstring& productId)
+{
+    std::vector<Candidate> matching;
+    std::vector<Candidate> others;
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(FileAccess::filePath(folder), error)) {
+        const std::wstring path = FileAccess::wideText(file.path());
+        if (!file.is_regular_file(error) || kindOf(path) != kind) {
+            continue;
+        }
+        Candidate candidate{{path, {}}, FileAccess::wideText(file.path().filename())};
+        DisplayData block;
+        if (block.loadFile(path)) {
+            block.productId(candidate.entry.productId);
+        }
+        const bool sameProduct = !productId.empty() && candidate.entry.productId == productId;
+        (sameProduct ? matching : others).push_back(std::move(candidate));
+    }
+    std::sort(matching.begin(), matching.end(), newer);
+    std::sort(others.begin(), others.end(), newer);
+    std::vector<Entry> entries;
+    for (auto* group : {&matching, &others}) {
+        for (Candidate& candidate : *group) {
+            entries.push_back(std::move(candidate.entry));
+        }
+    }
+    return entries;
 }

@@ -3,7 +3,9 @@
 #include "data/DisplayData.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The copy of a monitor's block taken before it is overwritten: a write that
 // fails part-way leaves the monitor with neither the old block nor the new
@@ -22,4 +24,17 @@ public:
     // absolute path; on false nothing was written and path is untouched.
     static bool save(const DisplayData& block, Kind kind, const std::wstring& folder,
                      std::chrono::system_clock::time_point time, std::wstring& path);
+
+    // A backup in a folder, with the product ID its bytes carry (empty
+    // when they carry none).
+    struct Entry {
+        std::wstring path;
+        std::wstring productId;
+    };
+    // The backups of kind in folder, newest first by the time their names
+    // carry; those whose product ID is productId come before the others.
+    // Files not named as backups are left out; a missing folder has none.
+    static std::vector<Entry> list(const std::wstring& folder, Kind kind, const std::wstring& productId);
+    // The kind a backup's name carries; nothing for a file not named as one.
+    static std::optional<Kind> kindOf(const std::wstring& path);
 };

@@ -208,16 +208,30 @@ bool DisplayData::matches(const DisplayData& other) const
     return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(common), other.bytes.begin());
 }
 
+bool DisplayData::isStartOf(std::span<const std::uint8_t> other) const
+{
+    return other.size() >= bytes.size() && std::equal(bytes.begin(), bytes.end(), other.begin());
+}
+
 void DisplayData::applySizeLimits()
 {
-    const std::int32_t expected = expectedSize();
-    if (size() > expected) {
-        bytes.resize(static_cast<std::size_t>(expected));
-    }
+    takeTail();
     fullSize = size();
     if (size() > maxSize) {
         bytes.resize(maxSize);
     }
+}
+
+std::vector<std::uint8_t> DisplayData::takeTail()
+{
+    const std::int32_t expected = expectedSize();
+    if (size() <= expected) {
+        return {};
+    }
+    const auto end = bytes.begin() + expected;
+    std::vector<std::uint8_t> tail(end, bytes.end());
+    bytes.erase(end, bytes.end());
+    return tail;
 }
 
 void DisplayData::repairHeader()

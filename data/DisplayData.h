@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,16 @@ class DisplayData {
 public:
     // The most bytes a block keeps: the EEPROM offset travels as one byte.
     static constexpr std::int32_t maxSize = 256;
+    // The most bytes the file commands take from a file whole: as much as
+    // the longest structure declares (a DisplayID of 256 full sections; an
+    // EDID declares at most 32768), far past what a monitor's EEPROM serves
+    // over one address.
+    static constexpr std::int32_t maxFileSize = 256 * 256;
 
     std::vector<std::uint8_t> bytes;
     // Bytes the source delivered after trimming to expectedSize() and before
-    // the maxSize limit; set by applySizeLimits().
+    // the maxSize limit; set by applySizeLimits(). After loadWholeFile(),
+    // the bytes the file holds, or maxFileSize + 1 when it holds more.
     std::int32_t fullSize = 0;
 
     DisplayData() = default;
@@ -33,8 +40,16 @@ public:
     bool edidChecksumValid() const;
     bool displayIdChecksumValid() const;
     bool matches(const DisplayData& other) const;
+    // Whether other begins with every byte of this block: unlike matches(),
+    // a shorter other never does.
+    bool isStartOf(std::span<const std::uint8_t> other) const;
 
+    // The one rule of a block a monitor or the window takes: trimmed to
+    // expectedSize(), then to maxSize.
     void applySizeLimits();
+    // Cuts off the bytes past expectedSize() and hands them back: what a
+    // file holds behind the structure it starts with.
+    std::vector<std::uint8_t> takeTail();
     void repairHeader();
     void removeInvalidExtensionBlocks();
     void fixEdidChecksums();
@@ -50,5 +65,9 @@ public:
     bool saveRaw(const std::wstring& path) const;
     bool saveDump(const std::wstring& path) const;
     bool saveHexList(const std::wstring& path) const;
+    // A file's block, under applySizeLimits(), as the window and write take it.
     bool loadFile(const std::wstring& path);
+    // Every byte of a file up to maxFileSize, untrimmed, as the file
+    // commands take it: an EDID of any length keeps all its blocks.
+    bool loadWholeFile(const std::wstring& path);
 };

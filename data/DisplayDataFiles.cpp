@@ -4,6 +4,9 @@
 #include "data/FileFormat.h"
 #include "data/TextFormats.h"
 
+#include <optional>
+#include <vector>
+
 bool DisplayData::saveRaw(const std::wstring& path) const
 {
     return FileAccess::replaceFile(path, std::string(bytes.begin(), bytes.end()));
@@ -19,13 +22,40 @@ bool DisplayData::saveHexList(const std::wstring& path) const
     return FileAccess::replaceFile(path, TextFormats::hexListText(bytes));
 }
 
+namespace {
+
+std::optional<std::vector<std::uint8_t>> loadWithin(const std::wstring& path, const TextFormats::Reach& reach)
+{
+    const auto start = FileAccess::readStart(path, reach.textScan);
+    if (!start) {
+        return std::nullopt;
+    }
+    return FileFormat::recognise(*start, reach.bytes).bytes;
+}
+
+} // namespace
+
 bool DisplayData::loadFile(const std::wstring& path)
 {
-    const auto start = FileAccess::readStart(path, TextFormats::textScanLimit);
-    if (!start) {
+    auto loaded = loadWithin(path, TextFormats::blockReach);
+    if (!loaded) {
         return false;
     }
-    bytes = FileFormat::recognise(*start).bytes;
+    bytes = std::move(*loaded);
     applySizeLimits();
+    return true;
+}
+
+bool DisplayData::loadWholeFile(const std::wstring& path)
+{
+    auto loaded = loadWithin(path, TextFormats::wholeFileReach);
+    if (!loaded) {
+        return false;
+    }
+    bytes = std::move(*loaded);
+    fullSize = size();
+    if (size() > maxFileSize) {
+        bytes.resize(maxFileSize);
+    }
     return true;
 }

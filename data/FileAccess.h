@@ -9,8 +9,8 @@
 // paths on every platform.
 namespace FileAccess {
 
-// A wide path as the file system library takes it, and back, without the
-// process locale.
+// A wide file-system path as the standard library takes it, and back,
+// without going through the process locale.
 std::filesystem::path filePath(const std::wstring& path);
 std::wstring wideText(const std::filesystem::path& path);
 

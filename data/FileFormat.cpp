@@ -9,9 +9,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // The bytes themselves; takes any file.
-std::optional<Bytes> readRaw(const FileAccess::FileStart& file)
+std::optional<Bytes> readRaw(const FileAccess::FileStart& file, std::size_t limit)
 {
-    const std::size_t count = std::min(TextFormats::readLimit, file.bytes.size());
+    const std::size_t count = std::min(limit, file.bytes.size());
     return Bytes(file.bytes.begin(), file.bytes.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
@@ -68,11 +68,11 @@ std::optional<Kind> FileFormat::fromExtension(const std::wstring& path)
     return found == formats.end() ? std::nullopt : std::optional<Kind>(found->kind);
 }
 
-FileFormat::Contents FileFormat::recognise(const FileAccess::FileStart& file)
+FileFormat::Contents FileFormat::recognise(const FileAccess::FileStart& file, std::size_t limit)
 {
     static const auto order = detectionOrder();
     for (const FileFormat* format : order) {
-        if (auto bytes = format->reader(file)) {
+        if (auto bytes = format->reader(file, limit)) {
             return {format->kind, std::move(*bytes)};
         }
     }
@@ -82,10 +82,10 @@ FileFormat::Contents FileFormat::recognise(const FileAccess::FileStart& file)
 
 bool FileFormat::detect(const std::wstring& path, Kind& kind)
 {
-    const auto start = FileAccess::readStart(path, TextFormats::textScanLimit);
+    const auto start = FileAccess::readStart(path, TextFormats::wholeFileReach.textScan);
     if (!start) {
         return false;
     }
-    kind = recognise(*start).kind;
+    kind = recognise(*start, TextFormats::wholeFileReach.bytes).kind;
     return true;
 }

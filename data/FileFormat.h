@@ -4,6 +4,7 @@
 #include "data/FileAccess.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +18,8 @@ class FileFormat {
 public:
     enum class Kind { raw, dump, hexList };
 
-    using Reader = std::optional<std::vector<std::uint8_t>> (*)(const FileAccess::FileStart& file);
+    // Collects at most limit bytes.
+    using Reader = std::optional<std::vector<std::uint8_t>> (*)(const FileAccess::FileStart& file, std::size_t limit);
 
     Kind kind;
     // The command line's word for it: bin, dat, txt.
@@ -41,13 +43,13 @@ public:
     static std::optional<Kind> fromName(std::wstring_view name);
     static std::optional<Kind> fromExtension(const std::wstring& path);
 
-    // What a file's start reads as, trying the formats in detection order;
-    // raw bytes take what no text form does.
+    // What a file's start reads as, at most limit bytes, trying the formats
+    // in detection order; raw bytes take what no text form does.
     struct Contents {
         Kind kind;
         std::vector<std::uint8_t> bytes;
     };
-    static Contents recognise(const FileAccess::FileStart& file);
-    // The format loadFile() takes the file for; false when it cannot be read.
+    static Contents recognise(const FileAccess::FileStart& file, std::size_t limit);
+    // The format loadWholeFile() takes the file for; false when it cannot be read.
     static bool detect(const std::wstring& path, Kind& kind);
 };

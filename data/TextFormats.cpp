@@ -127,11 +127,11 @@ std::string hexListText(const Bytes& bytes)
     return text;
 }
 
-std::optional<Bytes> readHexList(const FileAccess::FileStart& file)
+std::optional<Bytes> readHexList(const FileAccess::FileStart& file, std::size_t limit)
 {
     TextScanner scanner(file.bytes, file.wholeFile);
     Bytes bytes;
-    while (bytes.size() < readLimit) {
+    while (bytes.size() < limit) {
         scanner.skipWhitespace();
         auto high = scanner.get();
         if (!high) {
@@ -158,7 +158,7 @@ std::optional<Bytes> readHexList(const FileAccess::FileStart& file)
     return collected(scanner, std::move(bytes));
 }
 
-std::optional<Bytes> readDump(const FileAccess::FileStart& file)
+std::optional<Bytes> readDump(const FileAccess::FileStart& file, std::size_t limit)
 {
     TextScanner scanner(file.bytes, file.wholeFile);
     if (!isDumpTitle(scanner.word())) {
@@ -168,7 +168,7 @@ std::optional<Bytes> readDump(const FileAccess::FileStart& file)
         scanner.skipLine();
     }
     Bytes bytes;
-    while (bytes.size() < readLimit) {
+    while (bytes.size() < limit) {
         const bool rowStart = bytes.size() % bytesPerRow == 0;
         if (rowStart) {
             scanner.skipWhitespace();

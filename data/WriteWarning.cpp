@@ -1,13 +1,25 @@
 #include "data/WriteWarning.h"
 
+#include "data/TransferFault.h"
+
 namespace {
 
 constexpr wchar_t displayIdChecksumInvalid[] = L"DisplayID checksum is invalid.\n";
+
+// A transfer fault outweighs every other doubt: the data are no block at all.
+std::wstring transferFault(const DisplayData& data)
+{
+    const TransferFault* fault = TransferFault::find(data);
+    return fault ? fault->finding() + L"\n" : std::wstring();
+}
 
 } // namespace
 
 std::wstring WriteWarning::forEdid(const DisplayData& data)
 {
+    if (const std::wstring fault = transferFault(data); !fault.empty()) {
+        return fault;
+    }
     if (data.isEdid()) {
         return data.edidChecksumValid() ? L"" : L"EDID checksum is invalid.\n";
     }
@@ -17,8 +29,16 @@ std::wstring WriteWarning::forEdid(const DisplayData& data)
     return L"Data is not a valid EDID or DisplayID.\n";
 }
 
+std::wstring WriteWarning::forRestore(const DisplayData& data)
+{
+    return transferFault(data);
+}
+
 std::wstring WriteWarning::forDisplayId(const DisplayData& data)
 {
+    if (const std::wstring fault = transferFault(data); !fault.empty()) {
+        return fault;
+    }
     if (!data.isDisplayId()) {
         return L"Data is not a valid DisplayID.\n";
     }

@@ -13,4 +13,7 @@ public:
     static std::wstring forEdid(const DisplayData& data);
     // For the DisplayID address: anything but a sound DisplayID.
     static std::wstring forDisplayId(const DisplayData& data);
+    // For a monitor's own bytes put back from a backup at either address:
+    // only a transfer fault, which never was the monitor's data.
+    static std::wstring forRestore(const DisplayData& data);
 };

@@ -65,21 +65,31 @@ void DisplayImpl::waitForBus(std::chrono::milliseconds duration)
     std::this_thread::sleep_for(duration);
 }
 
-bool DisplayImpl::readBlock(std::uint8_t address, DisplayDataPtr& out)
+bool DisplayImpl::readRaw(std::uint8_t address, std::vector<std::uint8_t>& out)
 {
     // An offset-only write sets the EEPROM's address pointer to 0.
     if (!i2cWrite({address, 0x00})) {
         return false;
     }
     waitForBus(busDelay);
+    return i2cRead(static_cast<std::uint8_t>(address + 1), out, readLength);
+}
+
+bool DisplayImpl::readBlock(std::uint8_t address, DisplayDataPtr& out)
+{
     std::vector<std::uint8_t> bytes;
-    if (!i2cRead(static_cast<std::uint8_t>(address + 1), bytes, readLength)) {
+    if (!readRaw(address, bytes)) {
         return false;
     }
+    out = blockFromRead(std::move(bytes));
+    return true;
+}
+
+DisplayDataPtr DisplayImpl::blockFromRead(std::vector<std::uint8_t> bytes)
+{
     auto block = std::make_unique<DisplayData>(std::move(bytes));
     block->applySizeLimits();
-    out = DisplayDataPtr(std::move(block));
-    return true;
+    return DisplayDataPtr(std::move(block));
 }
 
 bool DisplayImpl::writeBlock(std::uint8_t address, const DisplayData& current, const DisplayData& desired,
@@ -139,7 +149,8 @@ bool DisplayImpl::sendPacket(const std::vector<std::uint8_t>& packet)
     return accepted;
 }
 
-void DisplayImpl::writePass(std::uint8_t address, DisplayDataPtr& cache, const DisplayData& desired, bool pageMode)
+void DisplayImpl::writePass(std::uint8_t address, DisplayDataPtr& cache, const DisplayData& desired, bool pageMode,
+                            std::vector<std::uint8_t>& after)
 {
     if (!writeBlock(address, *cache, desired, pageMode)) {
         throw L"Failed to write data.";
@@ -147,25 +158,29 @@ void DisplayImpl::writePass(std::uint8_t address, DisplayDataPtr& cache, const D
     // Every packet was accepted: until a read-back says otherwise, the
     // monitor holds the desired block.
     cache = DisplayDataPtr(std::make_unique<DisplayData>(desired));
-    if (!readBlock(address, cache)) {
+    if (!readRaw(address, after)) {
         throw L"Failed to read data.";
     }
+    cache = blockFromRead(after);
 }
 
-void DisplayImpl::writeAndVerify(std::uint8_t address, DisplayDataPtr& cache, DisplayData desired)
+// The read-back is compared untrimmed: a block trimmed to what it declares
+// hides the bytes past its declared end, which the write may have changed.
+void DisplayImpl::writeAndVerify(std::uint8_t address, DisplayDataPtr& cache, DisplayData desired,
+                                 std::vector<std::uint8_t> held)
 {
-    const DisplayDataPtr before = cache;
-    writePass(address, cache, desired, true);
-    if (cache->matches(*before)) {
+    std::vector<std::uint8_t> after;
+    writePass(address, cache, desired, true, after);
+    if (after == held) {
         throw writeProtected;
     }
-    if (cache->matches(desired)) {
+    if (desired.isStartOf(after)) {
         return;
     }
     // Some monitors store only part of each page; what still differs goes
     // byte by byte.
-    writePass(address, cache, desired, false);
-    if (!cache->matches(desired)) {
+    writePass(address, cache, desired, false, after);
+    if (!desired.isStartOf(after)) {
         throw L"Failed to verify data.";
     }
 }

@@ -42,16 +42,23 @@ public:
     // One write transaction: byte 0 is the device address, the rest is sent.
     virtual bool i2cWrite(const std::vector<std::uint8_t>& packet) = 0;
 
+    // The 256 bytes behind a device address as they came over the bus,
+    // before any trimming to what they declare: every byte a write there can
+    // change. On failure out keeps what it held.
+    bool readRaw(std::uint8_t address, std::vector<std::uint8_t>& out);
     // Reads the 256 bytes behind a device address; on failure out keeps its block.
     bool readBlock(std::uint8_t address, DisplayDataPtr& out);
+    // The block a raw read stands for: trimmed to what it declares.
+    static DisplayDataPtr blockFromRead(std::vector<std::uint8_t> bytes);
     // Sends what differs between the monitor's current block and the desired
     // one, from the highest offset down, in 8-byte pages or single bytes.
     bool writeBlock(std::uint8_t address, const DisplayData& current, const DisplayData& desired, bool pageMode);
-    // Writes desired over cache (the block just read from that address) and
-    // proves by reading back that it arrived; raises the failure's message.
-    // desired is taken by value because cache is replaced on the way and may
-    // be the caller's source of it.
-    void writeAndVerify(std::uint8_t address, DisplayDataPtr& cache, DisplayData desired);
+    // Writes desired over cache (the block just read from that address, whose
+    // raw bytes are held) and proves by reading back that it arrived; raises
+    // the failure's message. desired and held are taken by value because
+    // cache is replaced on the way and may be the caller's source of them.
+    void writeAndVerify(std::uint8_t address, DisplayDataPtr& cache, DisplayData desired,
+                        std::vector<std::uint8_t> held);
 
 protected:
     // The two identifiers a back end tells its displays apart by, wide enough
@@ -74,7 +81,8 @@ private:
     bool writePages(std::uint8_t address, const DisplayData& current, const DisplayData& desired);
     bool writeBytes(std::uint8_t address, const DisplayData& current, const DisplayData& desired);
     bool sendPacket(const std::vector<std::uint8_t>& packet);
-    void writePass(std::uint8_t address, DisplayDataPtr& cache, const DisplayData& desired, bool pageMode);
+    void writePass(std::uint8_t address, DisplayDataPtr& cache, const DisplayData& desired, bool pageMode,
+                   std::vector<std::uint8_t>& after);
 };
 
 }

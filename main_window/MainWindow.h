@@ -13,6 +13,7 @@
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/TextBox.h"
+#include "winsupport/BackupFolder.h"
 
 #include <cstdint>
 #include <functional>
@@ -82,7 +83,7 @@ public:
     // Where a write saves the monitor's block before changing it: the
     // user's backup folder, or one a test chooses. Empty when the system
     // names none; nothing is written then.
-    std::wstring backupFolder = userBackupFolder();
+    std::wstring backupFolder = BackupFolder::locate();
     // Makes the file commands' dialogs as CoCreateInstance does (class,
     // interface, where to put it); the shell's own unless a test hands in
     // its own.
@@ -95,7 +96,6 @@ private:
     // A write's question and wait cursor.
     class WriteDialogue;
 
-    static std::wstring userBackupFolder();
     static HRESULT createShellDialog(const CLSID& classId, const IID& interfaceId, void** dialog);
     // Loaded data become the window's, shown, with the data buttons usable.
     void takeOver(const DisplayDataPtr& loaded);

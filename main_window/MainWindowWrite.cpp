@@ -2,7 +2,6 @@
 
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteProcedure.h"
-#include "winsupport/BackupFolder.h"
 
 namespace {
 
@@ -81,6 +80,7 @@ void MainWindow::reportWrite(const WriteProcedure::Result& write, const wchar_t*
     case Outcome::alreadyMatches:
         showMessage(WriteProcedure::report(write), caption, MB_OK);
         return;
+    case Outcome::readsDisagree:
     case Outcome::noBackup:
     case Outcome::failedUnchanged:
     case Outcome::failedPossiblyChanged:
@@ -100,13 +100,4 @@ void MainWindow::updateSelectedEntry()
         }
     }
     fillDisplaySelector();
-}
-
-std::wstring MainWindow::userBackupFolder()
-{
-    // Left empty when the system names no folder: every write then stops
-    // at its backup and says so.
-    std::wstring folder;
-    BackupFolder::locate(folder);
-    return folder;
 }

@@ -4,8 +4,18 @@
 
 DisplayDataPtr LoadProcedure::load(const std::wstring& path)
 {
+    return loadWith(path, &DisplayData::loadFile);
+}
+
+DisplayDataPtr LoadProcedure::loadWhole(const std::wstring& path)
+{
+    return loadWith(path, &DisplayData::loadWholeFile);
+}
+
+DisplayDataPtr LoadProcedure::loadWith(const std::wstring& path, Loader loader)
+{
     DisplayDataPtr loaded(std::make_unique<DisplayData>());
-    if (!loaded->loadFile(path)) {
+    if (!((*loaded).*loader)(path)) {
         throw L"Failed to load file.";
     }
     if (loaded->size() == 0) {

@@ -25,8 +25,16 @@ public:
     // "Failed to load file." when it cannot be read and "File is empty."
     // when it holds no byte.
     static DisplayDataPtr load(const std::wstring& path);
+    // The same for the file commands: every byte of the file up to
+    // DisplayData::maxFileSize, untrimmed (DisplayData::loadWholeFile).
+    static DisplayDataPtr loadWhole(const std::wstring& path);
     // loaded against the EDID of the monitor it would go to.
     static Findings check(const DisplayData& loaded, const DisplayData& displayEdid);
-    // Says that only the start of loaded's file was taken.
+    // Says that only the start of loaded's file was taken (fullSize passes size).
     static std::wstring cutReport(const DisplayData& loaded);
+
+private:
+    using Loader = bool (DisplayData::*)(const std::wstring& path);
+
+    static DisplayDataPtr loadWith(const std::wstring& path, Loader loader);
 };

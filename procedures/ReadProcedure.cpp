@@ -1,5 +1,7 @@
 #include "procedures/ReadProcedure.h"
 
+#include "data/TransferFault.h"
+
 namespace {
 
 // A read brings 256 bytes at most; the data may declare more.
@@ -17,6 +19,10 @@ std::wstring sizeWarning(const DisplayData& data)
 ReadProcedure::Result ReadProcedure::run(Oskal::DisplayImpl& display, const BlockTarget& target, DisplayDataPtr& data)
 {
     readInto(display, target, data);
+    // What the adapter made up is neither cut nor to be repaired.
+    if (const TransferFault* fault = TransferFault::find(*data)) {
+        return {{}, nullptr, fault->verdict};
+    }
     Result result{sizeWarning(*data), target.repairsAfterRead(*data), {}};
     if (!result.repairs) {
         result.rejection = target.rejection;

@@ -20,7 +20,8 @@ public:
         // section.
         std::wstring sizeWarning;
         // What the data are offered; null when the EEPROM holds something
-        // else, and then rejection says so.
+        // else or the adapter brought a transfer fault, and then rejection
+        // says so.
         const std::vector<RepairStep>* repairs = nullptr;
         std::wstring rejection;
     };

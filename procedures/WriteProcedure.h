@@ -15,10 +15,13 @@ public:
     enum class Outcome {
         written,
         alreadyMatches,
+        // Two reads never brought the same bytes: nothing was saved or sent.
+        readsDisagree,
         declined,
         // The backup could not be saved, so nothing was sent.
         noBackup,
-        // The monitor took no packet's data: it holds what it held.
+        // The monitor holds what it held: it took no packet's data, or a
+        // read after the failure shows its old bytes.
         failedUnchanged,
         // Packets went out: the monitor may hold neither block, and only
         // the backup has the old one.
@@ -27,15 +30,20 @@ public:
 
     struct Result {
         Outcome outcome;
-        // Set from noBackup on: the file that keeps the monitor's block.
+        // Set from noBackup on: the file that keeps the monitor's bytes.
         std::wstring backupPath;
         // What went wrong for the two failed outcomes.
         std::wstring failure;
     };
 
-    // Writes data into the EEPROM of target, saving the monitor's block into
-    // backupFolder first (no folder: noBackup). Raises the read's failure
-    // when the monitor does not answer the first read.
+    static constexpr wchar_t readsDisagreeReport[] =
+        L"The display's data could not be read the same way twice. Nothing was written.";
+
+    // Writes data into the EEPROM of target, saving every byte the write can
+    // change into backupFolder first (no folder: noBackup): the monitor's
+    // bytes from offset 0 to the end of its declared block or of data,
+    // whichever is longer. Raises the read's failure when the monitor does
+    // not answer a read before the write.
     static Result run(Oskal::DisplayImpl& display, const BlockTarget& target, const DisplayData& data,
                       const std::wstring& backupFolder, WriteFrontEnd& frontEnd);
 

@@ -13,13 +13,12 @@ constexpr const wchar_t* subfolder = L"\\Oskal\\Backups";
 
 } // namespace
 
-bool BackupFolder::locate(std::wstring& folder)
+std::wstring BackupFolder::locate()
 {
     // The shell allocates the path; it is freed even when the call fails.
     CoTaskMemString path;
     if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, path.put())) || !path.get()) {
-        return false;
+        return {};
     }
-    folder = std::wstring(path.get()) + subfolder;
-    return true;
+    return std::wstring(path.get()) + subfolder;
 }

@@ -7,7 +7,8 @@
 // is the user's own, whatever roams with the profile.
 class BackupFolder {
 public:
-    // The folder's full path (it may not exist yet); false, with folder
-    // untouched, when the system cannot name the local application data folder.
-    static bool locate(std::wstring& folder);
+    // The folder's full path (it may not exist yet); empty when the system
+    // cannot name the local application data folder, and then every write
+    // stops at its backup and says so.
+    static std::wstring locate();
 };

@@ -322,6 +322,17 @@ bool ScenarioParser::parseDisplayLine(const Words& words, SimDisplay& display)
         }
         return true;
     }
+    if (words[0] == "garble-reads") {
+        expectCount(words, 1, 3);
+        if (words.size() == 3 || (words.size() == 4 && words[2] != "after")) {
+            fail("'garble-reads' takes <n> or <n> after <k>");
+        }
+        display.garbleReads = intIn(words[1], 0, 0x7FFFFFFF);
+        if (words.size() == 4) {
+            display.readsBeforeGarbling = intIn(words[3], 0, 0x7FFFFFFF);
+        }
+        return true;
+    }
     if (words[0] == "random-faults") {
         expectCount(words, 2, 2);
         display.faultPercent = intIn(words[1], 0, 100);

@@ -76,7 +76,22 @@ bool SimDisplay::read(std::uint8_t address, std::span<std::uint8_t> out)
         return false;
     }
     source->read(out);
+    garble(out);
     return true;
+}
+
+void SimDisplay::garble(std::span<std::uint8_t> out)
+{
+    if (readsBeforeGarbling > 0) {
+        --readsBeforeGarbling;
+        return;
+    }
+    if (garbleReads == 0 || out.empty()) {
+        return;
+    }
+    --garbleReads;
+    out[static_cast<std::size_t>(garbled) % out.size()] ^= 0xFF;
+    ++garbled;
 }
 
 void SimDisplay::endTransaction()

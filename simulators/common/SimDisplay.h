@@ -29,6 +29,11 @@ public:
     // Writes carrying data that go through before failWrites begins: a
     // write that breaks off part-way.
     int writesBeforeFailing = 0;
+    // Reads that come back with a byte inverted, after readsBeforeGarbling
+    // clean ones: a noisy bus. Each garbles another byte, so that no two
+    // garbled reads agree.
+    int garbleReads = 0;
+    int readsBeforeGarbling = 0;
     // Past those, each read and each write carrying data goes unacknowledged
     // with this chance in percent, drawn from faultDraws: a flaky cable or
     // a monitor busy with itself, the same way again for the same seed.
@@ -63,10 +68,12 @@ private:
     // Counts down a countdown of certain refusals, else draws a random one.
     bool refuses(int& countdown);
     bool refusesWrite();
+    void garble(std::span<std::uint8_t> out);
 
     std::map<std::uint8_t, Eeprom> eeproms;
     // The EDID's segments from 1 on; segment 0 is eeproms' device at 0xA0.
     std::map<int, Eeprom> edidSegments;
     std::map<std::uint8_t, int> programmed;
     int segment = 0;
+    int garbled = 0;
 };

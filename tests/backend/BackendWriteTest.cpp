@@ -73,7 +73,9 @@ TEST_P(BackendWriteTest, WritesAndVerifiesThroughTheBackEnd)
 
         const wchar_t* error = nullptr;
         try {
-            display->writeAndVerify(Oskal::DisplayImpl::edidAddress, display->edid, DisplayData(desired));
+            // The simulated EEPROM holds the 256 bytes of original and nothing more.
+            display->writeAndVerify(Oskal::DisplayImpl::edidAddress, display->edid, DisplayData(desired),
+                                    display->edid->bytes);
         } catch (const wchar_t* raised) {
             error = raised;
         }

@@ -94,7 +94,8 @@ std::vector<BusEvent> run(const BenchCase& c, bool sleep)
         }
     } else {
         try {
-            display->writeAndVerify(address, display->edid, DisplayData(c.desired));
+            display->writeAndVerify(address, display->edid, DisplayData(c.desired),
+                                    monitor->eeprom(address).contents());
         } catch (const wchar_t* message) {
             std::fprintf(stderr, "%s: %ls\n", c.name, message);
         }

@@ -113,7 +113,8 @@ TEST_F(WriteCommandTest, WritesAnotherMonitorsEdidWhichStaysAfterARestart)
 TEST_F(WriteCommandTest, WriteProtectedAndRefusingMonitorsSayWhatHappened)
 {
     // FIRST drops what it is sent; MIDDLE refuses every attempt at the first
-    // page, and takes writes again afterwards.
+    // page, and takes writes again afterwards, so that the read after the
+    // failure finds its old block.
     useScenario(threeMonitors("write-protect\n", "fail-writes 10\n"));
     openWindow();
     select(2);
@@ -126,9 +127,7 @@ TEST_F(WriteCommandTest, WriteProtectedAndRefusingMonitorsSayWhatHappened)
 
     select(1);
     writeEdid();
-    const std::filesystem::path backup = answerWriteFailure();
-    EXPECT_TRUE(backup.is_absolute());
-    EXPECT_EQ(TestFiles::readBytes(backup), middle);
+    expectBox(L"Failed to write data.\nThe display's data are unchanged.", L"Write EDID", BoxIcon::error, IDOK);
     readEdid(middle);
     closeWindow();
 }

@@ -229,7 +229,10 @@ TEST_P(CliWriteFailureTest, ExitsWithThreeAndNamesTheBackup)
 INSTANTIATE_TEST_SUITE_P(
     Monitors, CliWriteFailureTest,
     testing::Values(FailureCase{"WriteProtected", "write-protect\n", "Display is write-protected.", false},
-                    FailureCase{"PacketRefused", "fail-writes 10\n", "Failed to write data.", true}),
+                    // The first packet never went in, and a read after the
+                    // failure finds the old bytes: nothing changed.
+                    FailureCase{"PacketRefused", "fail-writes 10\n",
+                                "Failed to write data.\nThe display's data are unchanged.", false}),
     CaseName());
 
 // The monitor takes the first page and then refuses every attempt at the
@@ -420,5 +423,113 @@ INSTANTIATE_TEST_SUITE_P(
                                     {L"read", L"--displayid"},
                                     "Data contains more than 256 bytes.\nOnly the first 256 bytes were read.\n"}),
     CaseName());
+
+// The extension count corrupted to 0 while bytes 128-255 still hold the
+// monitor's CTA block: it declares 128 bytes.
+Bytes corruptedCount()
+{
+    Bytes bytes = original;
+    bytes[126] = 0;
+    return bytes;
+}
+
+Bytes headerRepeated()
+{
+    Bytes bytes;
+    for (int i = 0; i < 32; ++i) {
+        bytes.insert(bytes.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    }
+    return bytes;
+}
+
+// The backup holds all 256 bytes the write changed, restore lists it and
+// puts every byte back, and the next write's backup shows them there.
+TEST_F(CliDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
+{
+    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, corruptedCount()));
+    const CliProcess write = CliProcess::run({L"write", file("new.bin", desired).wstring()});
+    ASSERT_EQ(write.exitCode, 0) << write.err;
+    const auto backup = backupPath(write);
+    EXPECT_EQ(DataTestSupport::readBytes(backup), corruptedCount());
+
+    const CliProcess list = CliProcess::run({L"restore"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), backup.string() + "  OLD1234");
+    EXPECT_EQ(dataWrites(), 0) << "listing writes nothing";
+
+    const CliProcess restore = CliProcess::run({L"restore", backup.wstring()});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_NE(restore.out.find("Data written successfully.\n"), std::string::npos) << restore.out;
+    EXPECT_EQ(DataTestSupport::readBytes(backupPath(restore)), desired);
+
+    const CliProcess again = CliProcess::run({L"write", file("new.bin", desired).wstring()});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(DataTestSupport::readBytes(backupPath(again)), corruptedCount()) << "restored untrimmed";
+}
+
+TEST_F(CliDisplayTest, RestoreRefusesAnotherProductOrAddressUnlessForced)
+{
+    useScenario(oneMonitor() + eepromLines(0xA4, TestBlocks::displayId("DID", 0x0042, "SECTION")));
+    const auto other = file("20261216-153012-EDID-NEW4321.bin", otherProduct);
+    const CliProcess refused = CliProcess::run({L"restore", other.wstring()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "Product ID does not match display: the file is for NEW4321, the display is OLD1234.\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    const auto own = file("20261216-153012-EDID-OLD1234.bin", original);
+    const CliProcess wrongAddress = CliProcess::run({L"restore", L"--displayid", own.wstring()});
+    EXPECT_EQ(wrongAddress.exitCode, 1);
+    EXPECT_EQ(wrongAddress.err,
+              "The backup is of the EDID (A0), not of the DisplayID (A4).\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    EXPECT_EQ(dataWrites(), 0);
+
+    const CliProcess forced = CliProcess::run({L"restore", L"--force", other.wstring()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(eeprom(), otherProduct);
+}
+
+TEST_F(CliDisplayTest, ReadsThatDifferOnceThenAgreeAreWritten)
+{
+    // The enumeration's read is clean; the write's first read is garbled.
+    useScenario(oneMonitor("garble-reads 1 after 1\n"));
+    const CliProcess write = CliProcess::run({L"write", file("new.bin", desired).wstring()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(DataTestSupport::readBytes(backupPath(write)), original);
+    EXPECT_EQ(eeprom(), desired);
+}
+
+TEST_F(CliDisplayTest, ReadsThatNeverAgreeSendNothing)
+{
+    useScenario(oneMonitor("garble-reads 3 after 1\n"));
+    const CliProcess write = CliProcess::run({L"write", file("new.bin", desired).wstring()});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(write.err, "The display's data could not be read the same way twice. Nothing was written.\n");
+    EXPECT_EQ(write.out, "");
+    EXPECT_EQ(dataWrites(), 0);
+}
+
+TEST_F(CliDisplayTest, TheHeaderRepeatedIsRefusedUnlessForced)
+{
+    useScenario(oneMonitor());
+    const CliProcess write = CliProcess::run({L"write", file("repeat.bin", headerRepeated()).wstring()});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(write.err,
+              "Data are a transfer fault: EDID header repeated.\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    EXPECT_EQ(dataWrites(), 0);
+}
+
+TEST_F(CliDisplayTest, AReadOfTheHeaderRepeatedIsNamedAndKeptAsRead)
+{
+    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, headerRepeated()));
+    const CliProcess read = CliProcess::run({L"read"});
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_EQ(read.err,
+              "The data read are the EDID header (00 FF FF FF FF FF FF 00) again and again: the display "
+              "adapter did not pass the display's data on. They are shown as read; do not repair them or "
+              "write them to a display.\n");
+    EXPECT_EQ(read.out, dumpLines(headerRepeated()));
+}
 
 } // namespace

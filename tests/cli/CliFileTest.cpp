@@ -72,8 +72,11 @@ TEST(CliInfoTest, EveryBlobAgreesWithTheDataLibrary)
     ASSERT_GT(files.size(), 30u);
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
+        // info takes the whole file and describes the structure it starts
+        // with; its full size is the file's.
         DisplayData data;
-        ASSERT_TRUE(data.loadFile(wide(file)));
+        ASSERT_TRUE(data.loadWholeFile(wide(file)));
+        data.takeTail();
         const CliRun run = CliRun::run({L"info", L"--json", wide(file)});
         EXPECT_EQ(run.exitCode, ExitCode::success);
         EXPECT_EQ(run.err, "");
@@ -124,6 +127,40 @@ TEST(CliInfoTest, TextShowsEveryField)
                     "  max pixel clock: 170.00 MHz\n"
                     "  extension blocks: 1\n"
                     "  extension block 1 tag: 0xFF (vendor-specific)\n");
+}
+
+// A long EDID is decoded block by block: the base block and its three
+// extensions, and the size is the file's.
+TEST(CliInfoTest, DecodesEveryBlockOfALongEdid)
+{
+    const CliRun run = CliRun::run({L"info", wide(dataDir() / "edid-3ext-512.bin")});
+    EXPECT_EQ(run.exitCode, ExitCode::success);
+    EXPECT_NE(run.out.find("  size: 512 (full size 512, declared size 512)\n"), std::string::npos) << run.out;
+    for (const char* line :
+         {"  extension block 1: valid\n", "  extension block 2: valid\n", "  extension block 3: valid\n",
+          "  checksums: valid\n", "  extension blocks: 3\n", "  extension block 3 tag: 0x02 (CTA-861)\n"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+}
+
+// The full size is the file's own length, past 256 bytes too.
+TEST(CliInfoTest, FullSizeIsTheFilesLength)
+{
+    const CliRun run = CliRun::run({L"info", wide(dataDir() / "data-300-bytes.bin")});
+    EXPECT_NE(run.out.find("  size: 300 (full size 300, declared size 300)\n"), std::string::npos) << run.out;
+    const CliRun tail = CliRun::run({L"info", wide(dataDir() / "edid-no-ext-256-held.bin")});
+    EXPECT_NE(tail.out.find("  size: 128 (full size 256, declared size 128)\n"), std::string::npos) << tail.out;
+}
+
+TEST(CliInfoTest, NamesATransferFault)
+{
+    const auto file = wide(dataDir() / "edid-header-repeated.bin");
+    const CliRun run = CliRun::run({L"info", file});
+    EXPECT_NE(run.out.find("  transfer fault: EDID header repeated\n"), std::string::npos) << run.out;
+    const CliRun json = CliRun::run({L"info", L"--json", file});
+    EXPECT_NE(json.out.find("\"transferFault\":\"EDID header repeated\""), std::string::npos) << json.out;
+    const CliRun sound = CliRun::run({L"info", L"--json", wide(dataDir() / "edid-1ext-valid.bin")});
+    EXPECT_NE(sound.out.find("\"transferFault\":null"), std::string::npos) << sound.out;
 }
 
 struct FormatCase {
@@ -236,6 +273,34 @@ TEST_F(CliRepairTest, FixesChecksumsOfBaseAndExtensionBlocks)
     EXPECT_EQ(readBytes(output), blob("edid-1ext-valid.bin"));
 }
 
+// E-DDC's 512 bytes: every block's checksum is mended and no byte is lost.
+TEST_F(CliRepairTest, RepairsEveryBlockOfALongEdid)
+{
+    const CliRun run = repair(blobData("edid-3ext-512-bad-checksums.bin"));
+    EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
+    EXPECT_EQ(run.out, "EDID checksum is invalid. Fixed.\n");
+    EXPECT_EQ(readBytes(output), blob("edid-3ext-512.bin"));
+}
+
+// What a file holds behind its EDID goes back behind the repaired EDID.
+TEST_F(CliRepairTest, KeepsTheFilesTailBehindTheEdid)
+{
+    Bytes damaged = blob("edid-no-ext-256-held.bin");
+    damaged[127] ^= 0x01;
+    const CliRun run = repair(DisplayData(damaged));
+    EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
+    EXPECT_EQ(readBytes(output), blob("edid-no-ext-256-held.bin"));
+}
+
+// Repairing the adapter's made-up bytes would make them look like an EDID.
+TEST_F(CliRepairTest, TransferFaultsAreNeverRepaired)
+{
+    const CliRun run = repair(blobData("edid-header-repeated.bin"));
+    EXPECT_EQ(run.exitCode, ExitCode::failure);
+    EXPECT_EQ(run.err, input.string() + ": Data are a transfer fault: EDID header repeated.\n");
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
 TEST_F(CliRepairTest, DisplayIdChecksum)
 {
     DisplayData data = blobData("displayid-v12-product-block.bin");
@@ -308,8 +373,9 @@ protected:
 // each text form is what the data library writes for it.
 TEST_P(CliConvertTest, RoundTripsThroughAllThreeFormats)
 {
+    // convert keeps every byte of the file, past 256 too.
     DisplayData data;
-    ASSERT_TRUE(data.loadFile(wide(dataDir() / GetParam().blob)));
+    ASSERT_TRUE(data.loadWholeFile(wide(dataDir() / GetParam().blob)));
     const auto dat = (folder / L"a.dat");
     const auto txt = (folder / L"a.txt");
     const auto bin = (folder / L"a.bin");
@@ -334,6 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Blobs, CliConvertTest,
                          testing::Values(ConvertCase{"Edid", "edid-1ext-valid.bin"},
                                          ConvertCase{"DisplayId", "displayid-v20-product-block.bin"},
                                          ConvertCase{"OtherData", "data-300-bytes.bin"},
+                                         ConvertCase{"Edid512", "edid-3ext-512.bin"},
+                                         ConvertCase{"EdidWithTail", "edid-no-ext-256-held.bin"},
                                          ConvertCase{"ShortData", "data-20-bytes.txt"}),
                          CaseName());
 

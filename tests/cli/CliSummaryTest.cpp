@@ -55,8 +55,14 @@ Lines operator+(Lines first, const Lines& second)
     return first;
 }
 
-const Lines ctaBlock = {"extension block 1 tag: 0x02 (CTA-861)", "extension block 1 CTA-861 revision: 3",
-                        "extension block 1 data blocks: video, audio"};
+// The CTA-861 block make-blobs.py builds, as extension block number.
+Lines ctaLines(int number)
+{
+    const std::string block = "extension block " + std::to_string(number);
+    return {block + " tag: 0x02 (CTA-861)", block + " CTA-861 revision: 3", block + " data blocks: video, audio"};
+}
+
+const Lines ctaBlock = ctaLines(1);
 
 Lines displayIdLines(const std::string& version, const std::string& type, int size, const std::string& tags)
 {
@@ -107,6 +113,15 @@ std::vector<SummaryCase> summaryCases()
         {"edid-1ext-valid.dat", oneCta},
         {"edid-1ext-valid.txt", oneCta},
         {"edid-3ext-256-held.bin", edidLines({.extensions = 3}) + ctaBlock},
+        // Every block of a long EDID is decoded.
+        {"edid-3ext-512.bin", edidLines({.extensions = 3}) + ctaLines(1) + ctaLines(2) + ctaLines(3)},
+        {"edid-3ext-512-bad-checksums.bin", edidLines({.extensions = 3}) + ctaLines(1) + ctaLines(2) + ctaLines(3)},
+        // The header's bytes read as the fields they stand on.
+        {"edid-header-repeated.bin",
+         {"manufacturer: @G_", "product code: 65535", "serial number: 16777215", "made in: 2245",
+          "EDID version: 255.255", "input: digital", "screen size: 255 x 255 cm", "preferred timing: 3840x4095",
+          "refresh rate: 0.04 Hz", "pixel clock: 2.55 MHz", "interlaced: no", "extension blocks: 255",
+          "extension block 1 tag: 0x00"}},
         {"edid-bad-checksums.bin", oneCta},
         {"edid-damaged-header.bin", edidLines({})},
         {"edid-manufacturer-zero.bin", edidLines({.manufacturer = "@@@"})},
@@ -127,8 +142,8 @@ std::vector<SummaryCase> summaryCases()
 // The lines info printed before the summary came.
 bool isEarlierLine(const std::string& name)
 {
-    static const std::set<std::string> earlier = {"format",       "kind",   "size",     "product ID",
-                                                  "product name", "header", "checksums"};
+    static const std::set<std::string> earlier = {"format",       "kind",   "size",      "product ID",
+                                                  "product name", "header", "checksums", "transfer fault"};
     const std::string block = "extension block ";
     return earlier.count(name) != 0 || (name.rfind(block, 0) == 0 && name.find(' ', block.size()) == std::string::npos);
 }

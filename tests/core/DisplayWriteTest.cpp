@@ -340,7 +340,7 @@ TEST_F(WriteAndVerifyTest, FullPageMonitorNeedsOnlyThePagePass)
 {
     prepare(8);
 
-    display.writeAndVerify(address, display.edid, DisplayData(desired));
+    display.writeAndVerify(address, display.edid, DisplayData(desired), eeprom().contents());
 
     Log expected = pagePass();
     appendReadBack(expected);
@@ -354,7 +354,7 @@ TEST_F(WriteAndVerifyTest, DisplayIdGoesToItsOwnAddress)
     monitor->eeprom(0xA4).program(before);
     display.displayId = blockOf(before);
 
-    display.writeAndVerify(0xA4, display.displayId, DisplayData(desired));
+    display.writeAndVerify(0xA4, display.displayId, DisplayData(desired), monitor->eeprom(0xA4).contents());
 
     EXPECT_EQ(monitor->log.front(), BusEvent::write(with(packet(200, page200), 0, {0xA4})));
     EXPECT_EQ(monitor->log.back(), BusEvent::read(0xA5, 256));
@@ -367,7 +367,7 @@ TEST_F(WriteAndVerifyTest, MonitorStoringPartOfEachPageGetsTheRestByteByByte)
 {
     prepare(4);
 
-    display.writeAndVerify(address, display.edid, DisplayData(desired));
+    display.writeAndVerify(address, display.edid, DisplayData(desired), eeprom().contents());
 
     Log expected = pagePass();
     appendReadBack(expected);
@@ -384,7 +384,7 @@ TEST_F(WriteAndVerifyTest, ShorterEdidLeavesTheMonitorsExtensionInPlace)
     eeprom().program(edidWithExtension);
     display.edid = blockOf(edidWithExtension);
 
-    display.writeAndVerify(address, display.edid, DisplayData(edidAlone));
+    display.writeAndVerify(address, display.edid, DisplayData(edidAlone), eeprom().contents());
 
     Log expected;
     appendSent(expected, packet(120, slice(edidAlone, 120, 8)));
@@ -395,12 +395,43 @@ TEST_F(WriteAndVerifyTest, ShorterEdidLeavesTheMonitorsExtensionInPlace)
     EXPECT_EQ(eeprom().contents(), with(edidWithExtension, 0, edidAlone));
 }
 
+// A monitor whose extension count was corrupted to 0 declares 128 bytes;
+// bytes 128-255 behind it still change, and the write-protect test sees them.
+TEST_F(WriteAndVerifyTest, BytesPastTheDeclaredBlockCountAsAChange)
+{
+    Bytes corrupted = edidWithExtension;
+    corrupted[126] = 0;
+    eeprom().program(corrupted);
+    display.edid = blockOf(corrupted);
+    const Bytes desiredUpperHalf = with(corrupted, 200, page200);
+
+    display.writeAndVerify(address, display.edid, DisplayData(desiredUpperHalf), eeprom().contents());
+
+    EXPECT_EQ(eeprom().contents(), desiredUpperHalf);
+}
+
+// The read-back is compared with every byte of desired, not only with the
+// block it declares.
+TEST_F(WriteAndVerifyTest, VerificationCoversBytesPastTheDeclaredBlock)
+{
+    Bytes corrupted = edidWithExtension;
+    corrupted[126] = 0;
+    eeprom().program(corrupted);
+    eeprom().protectedFrom = 128;
+    display.edid = blockOf(corrupted);
+    Bytes desiredBoth = with(corrupted, 200, page200);
+    desiredBoth[8] ^= 0x01;
+
+    EXPECT_THROW(display.writeAndVerify(address, display.edid, DisplayData(desiredBoth), eeprom().contents()),
+                 const wchar_t*);
+}
+
 TEST_F(WriteAndVerifyTest, WriteProtectedMonitorGetsNoBytePass)
 {
     prepare(8, 0);
 
     try {
-        display.writeAndVerify(address, display.edid, DisplayData(desired));
+        display.writeAndVerify(address, display.edid, DisplayData(desired), eeprom().contents());
         FAIL() << "nothing raised";
     } catch (const wchar_t* message) {
         EXPECT_STREQ(message, L"Display is write-protected.");
@@ -416,7 +447,8 @@ TEST_F(WriteAndVerifyTest, DesiredMayBeTheCachesOwnBlock)
     prepare(8);
     display.edid = blockOf(desired);
 
-    display.writeAndVerify(address, display.edid, *display.edid);
+    // The monitor is believed to hold the cache's block already.
+    display.writeAndVerify(address, display.edid, *display.edid, display.edid->bytes);
 
     EXPECT_EQ(eeprom().contents(), desired);
     EXPECT_EQ(display.edid->bytes, desired);
@@ -446,7 +478,7 @@ TEST_P(WriteAndVerifyOutcomeTest, RaisesTheFailureAndLeavesTheLastBelievedBlock)
 
     const wchar_t* raised = nullptr;
     try {
-        display.writeAndVerify(address, display.edid, DisplayData(desired));
+        display.writeAndVerify(address, display.edid, DisplayData(desired), eeprom().contents());
     } catch (const wchar_t* message) {
         raised = message;
     }
@@ -483,7 +515,8 @@ TEST_F(WriteAndVerifyTest, UpperHalfProtectedMonitorGetsBytePassThenFailsVerific
 {
     prepare(8, 128);
 
-    EXPECT_THROW(display.writeAndVerify(address, display.edid, DisplayData(desired)), const wchar_t*);
+    EXPECT_THROW(display.writeAndVerify(address, display.edid, DisplayData(desired), eeprom().contents()),
+                 const wchar_t*);
 
     Log expected = pagePass();
     appendReadBack(expected);

@@ -30,6 +30,20 @@ Bytes edidDeclaringFourBlocks()
     return Bytes(bytes.begin(), bytes.begin() + 256);
 }
 
+// What some adapters return for every offset: the EDID header again and again.
+Bytes headerRepeated()
+{
+    Bytes bytes;
+    for (int i = 0; i < 32; ++i) {
+        bytes.insert(bytes.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    }
+    return bytes;
+}
+
+const std::wstring headerRepeatedVerdict =
+    L"The data read are the EDID header (00 FF FF FF FF FF FF 00) again and again: the display adapter did not "
+    L"pass the display's data on. They are shown as read; do not repair them or write them to a display.";
+
 Bytes displayIdAnnouncingASecondSection()
 {
     DisplayData data(displayId);
@@ -84,7 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"EdidDeclaringMoreThanARead", &BlockTarget::edid, edidDeclaringFourBlocks(),
                              &RepairStep::edidSteps(), L"", true},
                     ReadCase{"DisplayIdAnnouncingASecondSection", &BlockTarget::displayId,
-                             displayIdAnnouncingASecondSection(), &RepairStep::displayIdSteps(), L"", true}),
+                             displayIdAnnouncingASecondSection(), &RepairStep::displayIdSteps(), L"", true},
+                    // Named in place of the repairs and of the 255 extensions
+                    // its byte 126 seems to declare; kept as read.
+                    ReadCase{"HeaderRepeatedAtTheEdidAddress", &BlockTarget::edid, headerRepeated(), nullptr,
+                             headerRepeatedVerdict, false},
+                    ReadCase{"HeaderRepeatedAtTheDisplayIdAddress", &BlockTarget::displayId, headerRepeated(), nullptr,
+                             headerRepeatedVerdict, false}),
     CaseName());
 
 TEST(ReadProcedureFailureTest, AMonitorThatDoesNotAnswerChangesNothing)

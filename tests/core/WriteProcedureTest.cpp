@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,12 +156,15 @@ TEST_F(WriteProcedureTest, NothingGoesOutWithoutABackup)
     EXPECT_EQ(eeprom(), original);
 }
 
+// What the report adds below the failure.
+enum class SecondLine { none, unchanged, backup };
+
 struct FailureCase {
     std::string name;
     std::function<void(TestMonitor&)> fault;
     Outcome outcome;
     std::wstring failure;
-    bool namesTheBackup;
+    SecondLine secondLine;
 };
 
 class WriteFailureTest : public WriteProcedureTest, public testing::WithParamInterface<FailureCase> {};
@@ -174,9 +178,12 @@ TEST_P(WriteFailureTest, TellsWhetherTheMonitorMayHaveChanged)
     EXPECT_EQ(result.failure, GetParam().failure);
     ASSERT_EQ(backupFiles().size(), 1u);
     EXPECT_EQ(TestFiles::readBytes(result.backupPath), original);
-    const std::wstring expected = GetParam().namesTheBackup
-        ? GetParam().failure + L"\nThe display's previous data are saved in " + result.backupPath + L"."
-        : GetParam().failure;
+    std::wstring expected = GetParam().failure;
+    if (GetParam().secondLine == SecondLine::backup) {
+        expected += L"\nThe display's previous data are saved in " + result.backupPath + L".";
+    } else if (GetParam().secondLine == SecondLine::unchanged) {
+        expected += L"\nThe display's data are unchanged.";
+    }
     EXPECT_EQ(WriteProcedure::report(result), expected);
 }
 
@@ -184,17 +191,28 @@ INSTANTIATE_TEST_SUITE_P(
     Monitors, WriteFailureTest,
     testing::Values(FailureCase{"WriteProtected",
                                 [](TestMonitor& m) { m.eeprom(Oskal::DisplayImpl::edidAddress).protectedFrom = 0; },
-                                Outcome::failedUnchanged, Oskal::DisplayImpl::writeProtected, false},
-                    // The first read is transfer 0: every write after it is refused.
-                    FailureCase{"PacketsRefused",
+                                Outcome::failedUnchanged, Oskal::DisplayImpl::writeProtected, SecondLine::none},
+                    // The two reads are transfers 0 and 1: every write after
+                    // them is refused, so the first packet never goes in and
+                    // the read after the failure finds the old bytes.
+                    FailureCase{"FirstPacketRefused",
                                 [](TestMonitor& m) {
-                                    for (int i = 1; i < 100; ++i) {
+                                    for (int i = 2; i < 12; ++i) {
                                         m.refusedWrites.insert(i);
                                     }
                                 },
-                                Outcome::failedPossiblyChanged, L"Failed to write data.", true},
-                    FailureCase{"ReadBackRefused", [](TestMonitor& m) { m.refusedReads.insert(1); },
-                                Outcome::failedPossiblyChanged, L"Failed to read data.", true}),
+                                Outcome::failedUnchanged, L"Failed to write data.", SecondLine::unchanged},
+                    // The first packet goes in; every write after it,
+                    // including the read's offset, is refused.
+                    FailureCase{"LaterPacketsRefused",
+                                [](TestMonitor& m) {
+                                    for (int i = 3; i < 100; ++i) {
+                                        m.refusedWrites.insert(i);
+                                    }
+                                },
+                                Outcome::failedPossiblyChanged, L"Failed to write data.", SecondLine::backup},
+                    FailureCase{"ReadBackRefused", [](TestMonitor& m) { m.refusedReads.insert(2); },
+                                Outcome::failedPossiblyChanged, L"Failed to read data.", SecondLine::backup}),
     CaseName());
 
 TEST_F(WriteProcedureTest, AMonitorThatDoesNotAnswerRaisesBeforeAnything)
@@ -241,5 +259,131 @@ INSTANTIATE_TEST_SUITE_P(Data, WriteWarningTest,
                                          WarningCase{"EdidForTheDisplayIdAddress", desired, &BlockTarget::displayId,
                                                      L"Data is not a valid DisplayID.\n"}),
                          CaseName());
+
+} // namespace
+
+namespace {
+
+// A monitor whose extension count (byte 126) was corrupted to 0 while bytes
+// 128-255 still hold its real CTA block: it declares 128 bytes.
+Bytes corruptedCount()
+{
+    Bytes bytes = original;
+    bytes[126] = 0;
+    return bytes;
+}
+
+TEST_F(WriteProcedureTest, TheBackupHoldsEveryByteTheWriteChanges)
+{
+    const Bytes monitorBytes = corruptedCount();
+    monitor->eeprom(Oskal::DisplayImpl::edidAddress).program(monitorBytes);
+    const WriteProcedure::Result result = write(desired);
+    EXPECT_EQ(result.outcome, Outcome::written);
+    EXPECT_EQ(TestFiles::readBytes(result.backupPath), monitorBytes) << "all 256 bytes, not the 128 declared";
+    EXPECT_EQ(frontEnd.monitorBlock, Bytes(monitorBytes.begin(), monitorBytes.begin() + 128));
+    EXPECT_EQ(eeprom(), desired);
+}
+
+// The backup reaches as far as the longer of the declared block and the data.
+TEST_F(WriteProcedureTest, TheBackupOfAShorterWriteIsTheDeclaredBlock)
+{
+    const Bytes shorter = TestBlocks::edid("OLD", 0x1234, "Written");
+    const WriteProcedure::Result result = write(shorter);
+    EXPECT_EQ(result.outcome, Outcome::written);
+    EXPECT_EQ(TestFiles::readBytes(result.backupPath), original);
+}
+
+// Data that the declared block hides behind a corrupted count are compared
+// too: a whole backup is not "already" on a monitor whose upper half differs.
+TEST_F(WriteProcedureTest, BytesPastTheDeclaredBlockAreComparedBeforeAnything)
+{
+    Bytes monitorBytes = corruptedCount();
+    monitorBytes[200] ^= 0xFF;
+    monitor->eeprom(Oskal::DisplayImpl::edidAddress).program(monitorBytes);
+    const WriteProcedure::Result result = write(corruptedCount());
+    EXPECT_EQ(result.outcome, Outcome::written);
+    EXPECT_EQ(eeprom(), corruptedCount());
+    EXPECT_EQ(TestFiles::readBytes(result.backupPath), monitorBytes);
+}
+
+std::ptrdiff_t readsBeforeTheFirstPacket(const TestMonitor& bus)
+{
+    const auto firstPacket = std::ranges::find_if(
+        bus.log, [](const BusEvent& e) { return e.kind == BusEvent::Kind::Write && e.packet.size() > 2; });
+    return std::count_if(bus.log.begin(), firstPacket,
+                         [](const BusEvent& e) { return e.kind == BusEvent::Kind::Read; });
+}
+
+TEST_F(WriteProcedureTest, ReadsThatDifferOnceAreSettledByAThird)
+{
+    monitor->garbledReads = {1};
+    const WriteProcedure::Result result = write(desired);
+    EXPECT_EQ(result.outcome, Outcome::written);
+    EXPECT_EQ(readsBeforeTheFirstPacket(*monitor), 3);
+    EXPECT_EQ(TestFiles::readBytes(result.backupPath), original);
+    EXPECT_EQ(eeprom(), desired);
+}
+
+TEST_F(WriteProcedureTest, TwoAgreeingReadsAreEnough)
+{
+    write(desired);
+    EXPECT_EQ(readsBeforeTheFirstPacket(*monitor), 2);
+}
+
+// Any two of the three reads that agree are what the monitor holds.
+TEST_F(WriteProcedureTest, AThirdReadAgreeingWithTheSecondIsTaken)
+{
+    monitor->garbledReads = {0};
+    const WriteProcedure::Result result = write(desired);
+    EXPECT_EQ(result.outcome, Outcome::written);
+    EXPECT_EQ(TestFiles::readBytes(result.backupPath), original);
+}
+
+class DisagreeingReadsTest : public WriteProcedureTest, public testing::WithParamInterface<std::set<int>> {};
+
+// No two of the three reads agree: nothing is asked, saved or sent.
+TEST_P(DisagreeingReadsTest, SendNothing)
+{
+    monitor->garbledReads = GetParam();
+    const WriteProcedure::Result result = write(desired);
+    EXPECT_EQ(result.outcome, Outcome::readsDisagree);
+    EXPECT_EQ(WriteProcedure::report(result),
+              L"The display's data could not be read the same way twice. Nothing was written.");
+    EXPECT_TRUE(frontEnd.warnings.empty()) << "nothing asked";
+    EXPECT_TRUE(backupFiles().empty());
+    EXPECT_EQ(ScriptedFrontEnd::dataPackets(*monitor), 0);
+    EXPECT_EQ(eeprom(), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Garbled, DisagreeingReadsTest, testing::Values(std::set<int>{1, 2}, std::set<int>{0, 1, 2}));
+
+TEST_F(WriteProcedureTest, ASecondReadThatFailsRaisesBeforeAnything)
+{
+    monitor->refusedReads.insert(1);
+    EXPECT_THROW(write(desired), const wchar_t*);
+    EXPECT_TRUE(frontEnd.warnings.empty());
+    EXPECT_TRUE(backupFiles().empty());
+    EXPECT_EQ(ScriptedFrontEnd::dataPackets(*monitor), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Written back, the adapter's made-up bytes would replace the monitor's EDID.
+TEST_F(WriteProcedureTest, ATransferFaultIsTheDataDoubt)
+{
+    Bytes repeated;
+    for (int i = 0; i < 32; ++i) {
+        repeated.insert(repeated.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    }
+    frontEnd.answer = false;
+    for (const BlockTarget* target : {&BlockTarget::edid, &BlockTarget::displayId}) {
+        frontEnd.warnings.clear();
+        write(repeated, *target);
+        EXPECT_EQ(frontEnd.warnings, std::vector<std::wstring>{L"Data are a transfer fault: EDID header repeated.\n"});
+    }
+    EXPECT_EQ(ScriptedFrontEnd::dataPackets(*monitor), 0);
+}
 
 } // namespace

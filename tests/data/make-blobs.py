@@ -140,6 +140,16 @@ blob("edid-no-ext-256-held.bin", "EDID declaring no extension followed by a CTA-
 
 blob("edid-3ext-256-held.bin", "EDID declaring three extensions of which only the first is held (256 bytes).", edid_base(extensions=3) + cta_extension())
 
+whole512 = edid_base(extensions=3) + cta_extension() * 3
+blob("edid-3ext-512.bin", "EDID declaring three extensions, all held: 512 bytes, as E-DDC reads them.", whole512)
+
+bad512 = bytearray(whole512)
+bad512[127] ^= 0x11
+bad512[511] ^= 0x22
+blob("edid-3ext-512-bad-checksums.bin", "edid-3ext-512.bin with the checksums of the base block and of extension block 3 damaged.", bad512)
+
+blob("edid-header-repeated.bin", "The EDID header repeated through 256 bytes: what some adapters return in place of the EEPROM's bytes.", HEADER * 32)
+
 blob("edid-name-fe-only.bin", "EDID with no product name descriptor but a data string (FE) descriptor OSKAL DATA.",
      edid_base(descriptors=[DETAILED_TIMING, RANGE_LIMITS, text_descriptor(0xFE, "OSKAL DATA"), DUMMY_DESCRIPTOR]))
 

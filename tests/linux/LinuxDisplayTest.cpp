@@ -269,7 +269,8 @@ TEST_F(LinuxDisplayTest, DryRunShowsThePagesAndSendsNothing)
                   + hexText(Bytes(changed.bytes.begin() + 248, changed.bytes.end()))
                   + "\n  offset C8: " + hexText(Bytes(changed.bytes.begin() + 200, changed.bytes.begin() + 208))
                   + "\nBytes that a page does not store would follow one by one. Nothing was sent.\n");
-    EXPECT_EQ(log(monitorBus), joined({{"open"}, edidRead, edidRead}));
+    // The enumeration's read, then the write's two agreeing reads.
+    EXPECT_EQ(log(monitorBus), joined({{"open"}, edidRead, edidRead, edidRead}));
     EXPECT_EQ(eeprom(monitorBus), original);
 }
 
@@ -298,8 +299,10 @@ TEST_F(LinuxDisplayTest, OneByteChangeCostsOnePagePacketAndOneReadBack)
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(eeprom(monitorBus), changed.bytes);
     const Bytes page(changed.bytes.begin() + 248, changed.bytes.end());
-    EXPECT_EQ(log(monitorBus),
-              joined({{"open"}, edidRead, edidRead, {"I2C_RDWR 0x50 w 9: F8 " + hexText(page) + " -> ok"}, edidRead}));
+    EXPECT_EQ(
+        log(monitorBus),
+        joined(
+            {{"open"}, edidRead, edidRead, edidRead, {"I2C_RDWR 0x50 w 9: F8 " + hexText(page) + " -> ok"}, edidRead}));
 }
 
 struct BackupCase {
@@ -370,7 +373,10 @@ TEST_P(LinuxWriteFailureTest, ExitsWithThreeAndNamesTheBackup)
 INSTANTIATE_TEST_SUITE_P(
     Monitors, LinuxWriteFailureTest,
     testing::Values(FailureCase{"WriteProtected", "write-protect\n", "Display is write-protected.", false},
-                    FailureCase{"PacketRefused", "fail-writes 10\n", "Failed to write data.", true}),
+                    // The first packet never went in, and a read after the
+                    // failure finds the old bytes: nothing changed.
+                    FailureCase{"PacketRefused", "fail-writes 10\n",
+                                "Failed to write data.\nThe display's data are unchanged.", false}),
     CaseName());
 
 // The monitor takes the first page and then refuses every attempt at the
@@ -710,6 +716,104 @@ TEST_F(LinuxDisplayTest, BackupFolderTheUserCannotWriteIsNamedWithTheReason)
                   + ": Permission denied. It belongs to root, as a run of oskal-cli under sudo that kept "
                     "HOME leaves it: give it back to your user as root, or set XDG_STATE_HOME to a folder "
                     "of yours.\n");
+
+// The extension count corrupted to 0 while bytes 128-255 still hold the
+// monitor's CTA block: it declares 128 bytes.
+Bytes corruptedCount()
+{
+    Bytes bytes = original;
+    bytes[126] = 0;
+    return bytes;
+}
+
+Bytes headerRepeated()
+{
+    Bytes bytes;
+    for (int i = 0; i < 32; ++i) {
+        bytes.insert(bytes.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    }
+    return bytes;
+}
+
+bool anyDataPacket(const Lines& lines)
+{
+    return std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("I2C_RDWR 0x50 w 9:"); });
+}
+
+// The backup holds all 256 bytes the write changed, and restore lists it
+// and puts every byte back.
+TEST_F(LinuxDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
+{
+    useKernel(oneMonitor(corruptedCount()));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    ASSERT_EQ(write.exitCode, 0) << write.err;
+    const auto backup = backupPath(write);
+    EXPECT_EQ(DataTestSupport::readBytes(backup), corruptedCount());
+
+    const std::size_t before = log(monitorBus).size();
+    const CliInBed list = run({"restore"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), backup.string() + "  OLD1234");
+    EXPECT_FALSE(anyDataPacket(log(monitorBus, before))) << "listing writes nothing";
+
+    const CliInBed restore = run({"restore", backup.string()});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(eeprom(monitorBus), corruptedCount()) << "every byte, untrimmed and unrepaired";
+    EXPECT_EQ(DataTestSupport::readBytes(backupPath(restore)), desired);
+}
+
+TEST_F(LinuxDisplayTest, RestoreRefusesAnotherProductOrAddressUnlessForced)
+{
+    useKernel(oneMonitor(original, eepromLines(0xA4, TestBlocks::displayId("DID", 0x0042, "SECTION"))));
+    const Bytes otherProduct = TestBlocks::edid("NEW", 0x4321, "Written", 1);
+    const auto other = file("20261216-153012-EDID-NEW4321.bin", otherProduct);
+    const CliInBed refused = run({"restore", other.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "Product ID does not match display: the file is for NEW4321, the display is OLD1234.\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    const CliInBed wrongAddress =
+        run({"restore", "--displayid", file("20261216-153012-EDID-OLD1234.bin", original).string()});
+    EXPECT_EQ(wrongAddress.exitCode, 1);
+    EXPECT_EQ(wrongAddress.err,
+              "The backup is of the EDID (A0), not of the DisplayID (A4).\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    EXPECT_EQ(eeprom(monitorBus), original);
+
+    const CliInBed forced = run({"restore", "--force", other.string()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(eeprom(monitorBus), otherProduct);
+}
+
+TEST_F(LinuxDisplayTest, ReadsThatDifferOnceThenAgreeAreWritten)
+{
+    // The enumeration's read is clean; the write's first read is garbled.
+    useKernel(oneMonitor(original, "garble-reads 1 after 1\n"));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(DataTestSupport::readBytes(backupPath(write)), original);
+    EXPECT_EQ(eeprom(monitorBus), desired);
+}
+
+TEST_F(LinuxDisplayTest, ReadsThatNeverAgreeSendNothing)
+{
+    useKernel(oneMonitor(original, "garble-reads 3 after 1\n"));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(write.err, "The display's data could not be read the same way twice. Nothing was written.\n");
+    EXPECT_EQ(log(monitorBus), joined({{"open"}, edidRead, edidRead, edidRead, edidRead}));
+    EXPECT_EQ(eeprom(monitorBus), original);
+}
+
+TEST_F(LinuxDisplayTest, TheHeaderRepeatedIsRefusedUnlessForced)
+{
+    useKernel(oneMonitor());
+    const CliInBed write = run({"write", file("repeat.bin", headerRepeated()).string()});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(write.err,
+              "Data are a transfer fault: EDID header repeated.\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    EXPECT_FALSE(anyDataPacket(log(monitorBus)));
     EXPECT_EQ(eeprom(monitorBus), original);
 }
 

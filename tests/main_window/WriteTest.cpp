@@ -276,11 +276,11 @@ TEST_F(WriteTest, TheBackupPutsBackABlockThatAFailedWriteLeftHalfDone)
 {
     const auto monitor = openOn();
     hold(bothHalvesChanged);
-    // The command's read, the two pages of the upper half, then every
+    // The command's two reads, the two pages of the upper half, then every
     // attempt at the first page of the lower half.
     const int writes = countOf(*monitor, BusEvent::Kind::Write);
     for (int attempt = 0; attempt < 10; ++attempt) {
-        monitor->refusedWrites.insert(writes + 3 + attempt);
+        monitor->refusedWrites.insert(writes + 4 + attempt);
     }
     expectQuestion(Command::writeEdid, IDYES);
     boxes.expectBeginning({window->hwnd, L"Failed to write data.\nThe display's previous data are saved in ",
@@ -320,11 +320,11 @@ TEST_F(WriteTest, NothingIsSentWhenTheBackupCannotBeSaved)
     }
 }
 
-// The command adds one read to the core's write sequence, and nothing else:
+// The command adds two agreeing reads to the core's write sequence, and nothing else:
 // the same packets and bus waits as the write benchmark's rename cases.
 class WriteCostTest : public WriteTest, public testing::WithParamInterface<int> {};
 
-TEST_P(WriteCostTest, IsTheCoreSequenceAfterOneRead)
+TEST_P(WriteCostTest, IsTheCoreSequenceAfterTwoReads)
 {
     const int pageSize = GetParam();
     const Bytes from = TestBlocks::edid("DEL", 0x4321, "U2720Q", 1);
@@ -347,9 +347,13 @@ TEST_P(WriteCostTest, IsTheCoreSequenceAfterOneRead)
     auto cache = std::make_unique<DisplayData>(from);
     cache->applySizeLimits();
     display.edid = DisplayDataPtr(std::move(cache));
-    display.writeAndVerify(edidAddress, display.edid, DisplayData(to));
-    std::vector<BusEvent> expected{BusEvent::write({edidAddress, 0x00}), BusEvent::wait(std::chrono::milliseconds(10)),
-                                   BusEvent::read(static_cast<std::uint8_t>(edidAddress + 1), 256)};
+    display.writeAndVerify(edidAddress, display.edid, DisplayData(to), reference->eeprom(edidAddress).contents());
+    const std::vector<BusEvent> read{BusEvent::write({edidAddress, 0x00}),
+                                     BusEvent::wait(std::chrono::milliseconds(10)),
+                                     BusEvent::read(static_cast<std::uint8_t>(edidAddress + 1), 256)};
+    // Two reads that agree, then the core's sequence.
+    std::vector<BusEvent> expected = read;
+    expected.insert(expected.end(), read.begin(), read.end());
     expected.insert(expected.end(), reference->log.begin(), reference->log.end());
     EXPECT_EQ(monitor->log, expected);
 }
@@ -461,14 +465,14 @@ protected:
             monitor.refusedReads.insert(reads);
             break;
         case Fault::packetRefused:
-            // The command's first write sets the offset for its read; every
-            // attempt at the first page after it is refused.
+            // The command's first two writes set the offset for its two
+            // reads; every attempt at the first page after them is refused.
             for (int attempt = 0; attempt < 10; ++attempt) {
-                monitor.refusedWrites.insert(writes + 1 + attempt);
+                monitor.refusedWrites.insert(writes + 2 + attempt);
             }
             break;
         case Fault::readBackRefused:
-            monitor.refusedReads.insert(reads + 1);
+            monitor.refusedReads.insert(reads + 2);
             break;
         case Fault::writeProtected:
             monitor.eeprom(address).protectedFrom = 0;
@@ -530,8 +534,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WriteFailureTest,
     testing::Values(FailureCase{"FirstReadFails", Command::writeEdid, Fault::firstReadRefused,
                                 L"Failed to communicate with display.", MB_ICONERROR, false, false},
-                    FailureCase{"PacketRefused", Command::writeEdid, Fault::packetRefused, L"Failed to write data.",
-                                MB_ICONERROR, true, false},
+                    // The monitor refused the first packet: it holds what it held.
+                    FailureCase{"PacketRefused", Command::writeEdid, Fault::packetRefused,
+                                L"Failed to write data.\nThe display's data are unchanged.", MB_ICONERROR, false,
+                                false},
                     FailureCase{"ReadBackFails", Command::writeEdid, Fault::readBackRefused, L"Failed to read data.",
                                 MB_ICONERROR, true, false},
                     FailureCase{"WriteProtected", Command::writeEdid, Fault::writeProtected,

@@ -27,12 +27,16 @@ bool TestMonitor::write(const std::vector<std::uint8_t>& packet)
 
 bool TestMonitor::read(std::uint8_t address, std::vector<std::uint8_t>& out, int length)
 {
-    const bool refused = refusedReads.contains(reads++);
+    const int number = reads++;
+    const bool refused = refusedReads.contains(number);
     // A read address is the device's write address with the low bit set.
     const auto device = (address & 1) != 0 ? devices.find(address & 0xFE) : devices.end();
     const bool acknowledged = !refused && device != devices.end();
     if (acknowledged) {
         out = device->second.read(length);
+        if (garbledReads.contains(number) && !out.empty()) {
+            out[static_cast<std::size_t>(number) % out.size()] ^= 0xFF;
+        }
     }
     record(BusEvent::read(address, length, acknowledged));
     return acknowledged;

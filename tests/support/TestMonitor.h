@@ -23,6 +23,9 @@ public:
     // reads; a refused transfer stores nothing.
     std::set<int> refusedWrites;
     std::set<int> refusedReads;
+    // Reads, by the same numbers, that a noisy bus garbles: read n brings
+    // byte n (modulo the length) inverted, so no two garbled reads agree.
+    std::set<int> garbledReads;
     std::vector<BusEvent> log;
     // When set, sees each event as it is logged, while the transfer's caller
     // is still inside it.

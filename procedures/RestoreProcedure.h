@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/BackupFile.h"
+#include "data/DisplayData.h"
+#include "data/DisplayDataPtr.h"
+#include "display/DisplayImpl.h"
+#include "procedures/BlockTarget.h"
+#include "procedures/WriteFrontEnd.h"
+#include "procedures/WriteProcedure.h"
+
+#include <string>
+#include <vector>
+
+// Putting a backup back: the monitor's own bytes go back as they were
+// saved, untrimmed and unrepaired, through the write's read, backup and
+// verification.
+class RestoreProcedure {
+public:
+    // What stands against writing a backup to a monitor.
+    struct Findings {
+        // More bytes than one address takes.
+        bool tooLong = false;
+        // Saved from the other address: an EDID for the DisplayID's, or the
+        // other way round.
+        bool otherAddress = false;
+        bool otherProduct = false;
+        std::wstring backupProductId;
+        std::wstring displayProductId;
+    };
+
+    // What the monitor holds at target, read now. Raises the read's failure.
+    static DisplayDataPtr monitorBlock(Oskal::DisplayImpl& display, const BlockTarget& target);
+    // The backups for target in folder, those of the monitor's product first.
+    static std::vector<BackupFile::Entry> backups(Oskal::DisplayImpl& display, const BlockTarget& target,
+                                                  const std::wstring& folder);
+    // backup, loaded from path, against target of a monitor holding held there.
+    static Findings check(const DisplayData& backup, const std::wstring& path, const BlockTarget& target,
+                          const DisplayData& held);
+    // Writes backup as it is; the front end is asked only about a transfer
+    // fault, since the bytes were the monitor's own.
+    static WriteProcedure::Result run(Oskal::DisplayImpl& display, const BlockTarget& target, const DisplayData& backup,
+                                      const std::wstring& backupFolder, WriteFrontEnd& frontEnd);
+};

@@ -1,0 +1,185 @@
+// Putting a backup back through the write, and finding a display's backups.
+
+#include "procedures/RestoreProcedure.h"
+#include "data/BackupFile.h"
+#include "data/DisplayData.h"
+#include "display/DisplayImpl.h"
+#include "procedures/BlockTarget.h"
+#include "procedures/WriteProcedure.h"
+#include "support/CaseName.h"
+#include "support/ScratchFolder.h"
+#include "support/TestBlocks.h"
+#include "support/TestDisplay.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Outcome = WriteProcedure::Outcome;
+
+const Bytes original = TestBlocks::edid("OLD", 0x1234, "Original", 1);
+const Bytes desired = TestBlocks::edid("OLD", 0x1234, "Written", 1);
+
+// The extension count corrupted to 0; bytes 128-255 still hold the CTA block.
+Bytes corruptedCount()
+{
+    Bytes bytes = original;
+    bytes[126] = 0;
+    return bytes;
+}
+
+class Agreeing : public WriteFrontEnd {
+public:
+    bool confirm(const std::wstring& warning, const DisplayData&) override
+    {
+        warnings.push_back(warning);
+        return true;
+    }
+    void writeStarting(const std::wstring&) override {}
+
+    std::vector<std::wstring> warnings;
+};
+
+class RestoreProcedureTest : public testing::Test {
+protected:
+    RestoreProcedureTest()
+    {
+        eeprom().program(corruptedCount());
+    }
+
+    TestEeprom& eeprom()
+    {
+        return monitor->eeprom(Oskal::DisplayImpl::edidAddress);
+    }
+
+    DisplayData loadWhole(const std::wstring& path)
+    {
+        DisplayData data;
+        EXPECT_TRUE(data.loadWholeFile(path));
+        return data;
+    }
+
+    std::shared_ptr<TestMonitor> monitor = std::make_shared<TestMonitor>();
+    TestDisplay display{monitor};
+    ScratchFolder backups{"oskal-restore"};
+    Agreeing frontEnd;
+};
+
+// The monitor's 256 bytes, corrupted count and all, go back as they were.
+TEST_F(RestoreProcedureTest, PutsBackEveryByteTheWriteChanged)
+{
+    const WriteProcedure::Result written =
+        WriteProcedure::run(display, BlockTarget::edid, DisplayData(desired), backups.path().wstring(), frontEnd);
+    ASSERT_EQ(written.outcome, Outcome::written);
+    ASSERT_EQ(eeprom().contents(), desired);
+
+    const DisplayData backup = loadWhole(written.backupPath);
+    EXPECT_EQ(backup.bytes, corruptedCount());
+    const RestoreProcedure::Findings findings =
+        RestoreProcedure::check(backup, written.backupPath, BlockTarget::edid, *display.edid);
+    EXPECT_FALSE(findings.tooLong || findings.otherAddress || findings.otherProduct);
+
+    frontEnd.warnings.clear();
+    const WriteProcedure::Result restored =
+        RestoreProcedure::run(display, BlockTarget::edid, backup, backups.path().wstring(), frontEnd);
+    EXPECT_EQ(restored.outcome, Outcome::written);
+    EXPECT_EQ(eeprom().contents(), corruptedCount()) << "no trim and no repair";
+    EXPECT_EQ(frontEnd.warnings, std::vector<std::wstring>{L""}) << "the bad checksum is the monitor's own";
+    EXPECT_EQ(TestFiles::readBytes(restored.backupPath), desired) << "a new backup of what was there";
+
+    // Newest first: the restore's backup, then the write's.
+    const auto entries = RestoreProcedure::backups(display, BlockTarget::edid, backups.path().wstring());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(std::filesystem::equivalent(entries[0].path, restored.backupPath));
+    EXPECT_TRUE(std::filesystem::equivalent(entries[1].path, written.backupPath));
+    EXPECT_EQ(entries[0].productId, L"OLD1234");
+}
+
+TEST_F(RestoreProcedureTest, ATransferFaultIsTheOnlyDoubt)
+{
+    Bytes repeated;
+    for (int i = 0; i < 32; ++i) {
+        repeated.insert(repeated.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    }
+    RestoreProcedure::run(display, BlockTarget::edid, DisplayData(repeated), backups.path().wstring(), frontEnd);
+    EXPECT_EQ(frontEnd.warnings, std::vector<std::wstring>{L"Data are a transfer fault: EDID header repeated.\n"});
+}
+
+struct CheckCase {
+    std::string name;
+    std::string fileName;
+    Bytes bytes;
+    const BlockTarget* target;
+    bool tooLong;
+    bool otherAddress;
+    bool otherProduct;
+};
+
+class RestoreCheckTest : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(RestoreCheckTest, FindsWhatStandsAgainstTheBackup)
+{
+    const CheckCase& c = GetParam();
+    const RestoreProcedure::Findings findings =
+        RestoreProcedure::check(DisplayData(c.bytes), L"/backups/" + std::wstring(c.fileName.begin(), c.fileName.end()),
+                                *c.target, DisplayData(original));
+    EXPECT_EQ(findings.tooLong, c.tooLong);
+    EXPECT_EQ(findings.otherAddress, c.otherAddress);
+    EXPECT_EQ(findings.otherProduct, c.otherProduct);
+}
+
+const Bytes otherProduct = TestBlocks::edid("NEW", 0x4321, "Other", 1);
+const Bytes displayIdBlock = TestBlocks::displayId("DID", 0x0042, "SECTION");
+
+INSTANTIATE_TEST_SUITE_P(Backups, RestoreCheckTest,
+                         testing::Values(CheckCase{"OwnEdid", "20261216-153012-EDID-OLD1234.bin", original,
+                                                   &BlockTarget::edid, false, false, false},
+                                         CheckCase{"OtherProduct", "20261216-153012-EDID-NEW4321.bin", otherProduct,
+                                                   &BlockTarget::edid, false, false, true},
+                                         CheckCase{"EdidForTheDisplayIdAddress", "20261216-153012-EDID-OLD1234.bin",
+                                                   original, &BlockTarget::displayId, false, true, false},
+                                         CheckCase{"EdidContentUnderAnyName", "mine.bin", original,
+                                                   &BlockTarget::displayId, false, true, false},
+                                         CheckCase{"DisplayIdBackupForTheEdidAddress",
+                                                   "20261216-153012-DisplayID-DID0042.bin", displayIdBlock,
+                                                   &BlockTarget::edid, false, true, true},
+                                         CheckCase{"DisplayIdAtTheEdidAddressUnderAnyName", "mine.bin", displayIdBlock,
+                                                   &BlockTarget::edid, false, false, true},
+                                         CheckCase{"MoreThanAnAddressTakes", "mine.bin", TestBlocks::pattern(300),
+                                                   &BlockTarget::edid, true, false, false}),
+                         CaseName());
+
+// Backups of the monitor's product first, each group newest first, of the
+// asked kind only; other files are no backups.
+TEST(BackupListTest, ProductFirstThenNewestFirst)
+{
+    ScratchFolder folder;
+    const auto put = [&](const std::string& name, const Bytes& bytes) { TestFiles::writeBytes(folder / name, bytes); };
+    put("20261216-153012-EDID-OLD1234.bin", original);
+    put("20261216-153012-EDID-OLD1234-2.bin", original);
+    put("20261217-090000-EDID-OLD1234.bin", original);
+    put("20261218-090000-EDID-NEW4321.bin", otherProduct);
+    put("20261219-090000-DisplayID-DID0042.bin", displayIdBlock);
+    put("20261219-090000-EDID-OLD1234.txt", original);
+    put("notes.bin", original);
+
+    std::vector<std::string> names;
+    for (const BackupFile::Entry& entry :
+         BackupFile::list(folder.path().wstring(), BackupFile::Kind::edid, L"OLD1234")) {
+        names.push_back(std::filesystem::path(entry.path).filename().string());
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"20261217-090000-EDID-OLD1234.bin", "20261216-153012-EDID-OLD1234-2.bin",
+                                        "20261216-153012-EDID-OLD1234.bin", "20261218-090000-EDID-NEW4321.bin"}));
+    EXPECT_TRUE(BackupFile::list((folder / "missing").wstring(), BackupFile::Kind::edid, L"OLD1234").empty());
+}
+
+} // namespace
