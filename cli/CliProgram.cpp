@@ -28,12 +28,12 @@ struct CommandEntry {
 };
 
 constexpr std::array commands = {
-    CommandEntry{L"info", InfoCommand::run},       CommandEntry{L"repair", RepairCommand::run},
-    CommandEntry{L"convert", ConvertCommand::run}, CommandEntry{L"edit", EditCommand::run},
+    CommandEntry{L"info", InfoCommand::run},         CommandEntry{L"repair", RepairCommand::run},
+    CommandEntry{L"convert", ConvertCommand::run},   CommandEntry{L"edit", EditCommand::run},
     CommandEntry{L"find", FindCommand::run},
 #if defined(_WIN32) || defined(__linux__)
-    CommandEntry{L"list", ListCommand::run},       CommandEntry{L"read", ReadCommand::run},
-    CommandEntry{L"write", WriteCommand::run},     CommandEntry{L"restore", RestoreCommand::run},
+    CommandEntry{L"list", ListCommand::run},         CommandEntry{L"read", ReadCommand::run},
+    CommandEntry{L"write", WriteCommand::run},       CommandEntry{L"restore", RestoreCommand::run},
     CommandEntry{L"override", OverrideCommand::run},
 #endif
 };

@@ -90,7 +90,7 @@ ExitCode EditCommand::run(const CommandLine& line, Output& output)
 {
     const std::wstring& input = line.files.front();
     DisplayData data;
-    if (!DataFiles::load(input, data, output)) {
+    if (!DataFiles::loadWhole(input, data, output)) {
         return ExitCode::failure;
     }
     if (!data.isEdid()) {

@@ -7,6 +7,7 @@
 #include "data/EdidBaseSummary.h"
 #include "data/EdidGroups.h"
 #include "data/EdidSerial.h"
+#include "data/TextChars.h"
 
 #if defined(_WIN32) || defined(__linux__)
 #include "cli/DisplayChoice.h"
@@ -42,11 +43,6 @@ struct Tally {
 std::wstring counted(std::size_t count, const std::wstring& one, const std::wstring& many)
 {
     return std::to_wstring(count) + L" " + (count == 1 ? one : many);
-}
-
-std::wstring wide(const std::string& text)
-{
-    return PrintableText::widened(text);
 }
 
 #if defined(_WIN32) || defined(__linux__)
@@ -125,7 +121,7 @@ std::wstring groupLine(std::size_t number, const EdidGroups::Group& group, const
     const std::optional<EdidBaseSummary> summary = EdidBaseSummary::decode(group.data);
     std::wstring line = std::to_wstring(number) + L"\t" + counted(group.count, L"entry", L"entries");
     const auto year = summary->year ? summary->year : summary->modelYear;
-    line += L"\t" + (summary->monitorName ? PrintableText::printable(wide(*summary->monitorName)) : L"-");
+    line += L"\t" + (summary->monitorName ? PrintableText::printable(TextChars::widened(*summary->monitorName)) : L"-");
     line += L"\t" + (year ? std::to_wstring(*year) : L"-");
     line += L"\t" + counted(static_cast<std::size_t>(group.data.size()), L"byte", L"bytes") + L", "
         + counted(static_cast<std::size_t>(summary->extensionCount), L"extension", L"extensions");
@@ -157,8 +153,9 @@ ExitCode writePicked(const CommandLine& line, const std::vector<EdidGroups::Grou
     output.line(serial.number ? L"Serial number: " + std::to_wstring(*serial.number) + L", " + source.name + L"'s own."
                               : L"Serial number: cleared to 0" + unknown);
     if (textPlaced) {
-        output.line(serial.text ? L"Serial text: " + PrintableText::printable(wide(EdidSerial::shownText(*serial.text)))
-                            + L", " + source.name + L"'s own."
+        output.line(serial.text ? L"Serial text: "
+                            + PrintableText::printable(TextChars::widened(EdidSerial::shownText(*serial.text))) + L", "
+                            + source.name + L"'s own."
                                 : L"Serial text: cleared" + unknown);
     }
     return ExitCode::success;
@@ -214,7 +211,7 @@ ExitCode FindCommand::run(const CommandLine& line, Output& output)
         output.error(problem);
         return ExitCode::failure;
     }
-    const std::wstring id = wide(productId);
+    const std::wstring id = TextChars::widened(productId);
     if (!walk.tally().layout && tally.notEdid == walk.tally().entries) {
         output.error(L"The folder " + *line.in + L" holds no EDID." + leftOut(tally, walk.tally()));
         return ExitCode::failure;

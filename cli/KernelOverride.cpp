@@ -56,7 +56,8 @@ std::wstring debugfsRefusal(const KernelEdidOverride& kernel, int error)
 void probe(const KernelEdidOverride& kernel, const Target& target, Output& output)
 {
     if (!kernel.offersHotplugTrigger()) {
-        output.line(L"The driver (" + TextChars::widened(target.connector.driver.empty() ? "unknown" : target.connector.driver)
+        output.line(L"The driver ("
+                    + TextChars::widened(target.connector.driver.empty() ? "unknown" : target.connector.driver)
                     + L") cannot be asked to probe the connector: the kernel takes the change when the monitor is "
                       L"next detected; unplug and reconnect it, or turn it off and on.");
         return;
@@ -66,7 +67,8 @@ void probe(const KernelEdidOverride& kernel, const Target& target, Output& outpu
                      + L"; unplug and reconnect the monitor instead.");
         return;
     }
-    output.line(L"Started a probe of " + TextChars::widened(kernel.kernelName()) + L" through the driver's trigger_hotplug.");
+    output.line(L"Started a probe of " + TextChars::widened(kernel.kernelName())
+                + L" through the driver's trigger_hotplug.");
 }
 
 void reportKernelCopy(const KernelEdidOverride& kernel, const DisplayData& expected, const std::wstring& expectedName,
@@ -86,8 +88,8 @@ ExitCode show(const CommandLine& line, Output& output)
     }
     const KernelEdidOverride kernel(target->connector);
     const DisplayData copy(kernel.kernelEdid());
-    output.line(L"Connector: " + TextChars::widened(target->connector.name) + L" (" + TextChars::widened(kernel.kernelName())
-                + L" for the kernel parameter and debugfs)");
+    output.line(L"Connector: " + TextChars::widened(target->connector.name) + L" ("
+                + TextChars::widened(kernel.kernelName()) + L" for the kernel parameter and debugfs)");
     if (copy.bytes.empty()) {
         output.line(L"Kernel's copy: none.");
     } else {

@@ -29,7 +29,8 @@ std::wstring LinuxDisplays::describe(std::size_t index) const
 {
     const Oskal::LinuxDisplayImpl& shown = linuxDisplay(index);
     const DrmConnector& connector = shown.connector();
-    return TextChars::widened(connector.name) + L"\t" + (connector.driver.empty() ? L"-" : TextChars::widened(connector.driver)) + L"\t"
+    return TextChars::widened(connector.name) + L"\t"
+        + (connector.driver.empty() ? L"-" : TextChars::widened(connector.driver)) + L"\t"
         + (shown.bus() ? identity(shown) : L"-\t" + shown.channel().state);
 }
 

@@ -66,7 +66,7 @@ bool appendRow(std::string_view row, Bytes& bytes)
         if (high < 0 || low < 0 || (row.size() > 2 && !TextChars::isWhitespace(static_cast<std::uint8_t>(row[2])))) {
             return false;
         }
-        if (bytes.size() < TextFormats::readLimit) {
+        if (bytes.size() < TextFormats::blockReach.bytes) {
             bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
         }
         row = trimmed(row.substr(2));
@@ -105,12 +105,12 @@ std::optional<Bytes> CollectionEntry::readHexDump(const FileAccess::FileStart& f
 
 std::optional<DisplayData> CollectionEntry::load(const std::wstring& path)
 {
-    const auto start = FileAccess::readStart(path, TextFormats::textScanLimit);
+    const auto start = FileAccess::readStart(path, TextFormats::blockReach.textScan);
     if (!start) {
         return std::nullopt;
     }
     std::optional<Bytes> bytes = readHexDump(*start);
-    DisplayData data(bytes ? std::move(*bytes) : FileFormat::recognise(*start).bytes);
+    DisplayData data(bytes ? std::move(*bytes) : FileFormat::recognise(*start, TextFormats::blockReach.bytes).bytes);
     if (data.bytes.empty()) {
         return std::nullopt;
     }

@@ -81,7 +81,8 @@ DdcChannel DdcChannelSearch::find(DrmConnector& connector)
 DdcChannel DdcChannelSearch::linked(const DrmConnector& connector, int adapter)
 {
     DdcChannel channel;
-    channel.bus = I2cBus::open(adapter, L"the DDC channel of " + TextChars::widened(connector.name), channel.problem, channel.state);
+    channel.bus = I2cBus::open(adapter, L"the DDC channel of " + TextChars::widened(connector.name), channel.problem,
+                               channel.state);
     channel.blocked = !channel.bus;
     return channel;
 }

@@ -12,6 +12,7 @@
 
 #include "core/DataTestSupport.h"
 #include "data/DisplayData.h"
+#include "data/TransferFault.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,11 @@ std::vector<DiffCase> diffCases()
             continue;
         }
         const std::string name = file.filename().string();
+        // A transfer fault holds no EDID to decode: info names the fault and
+        // edid-decode reads garbage fields from it.
+        if (TransferFault::find(data)) {
+            continue;
+        }
         if (data.isEdid()) {
             cases.push_back({caseName("Blob_", name), data.bytes});
         } else if (data.isDisplayId() && data.size() <= sectionRoomInExtension) {

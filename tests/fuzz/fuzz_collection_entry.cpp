@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     if (!whole) {
         return 0;
     }
-    require(!whole->empty() && whole->size() <= TextFormats::readLimit);
+    require(!whole->empty() && whole->size() <= TextFormats::blockReach.bytes);
     require(CollectionEntry::readHexDump({entryText(*whole), true}) == whole);
     groupAndMend(*whole);
     return 0;
