@@ -6,18 +6,11 @@
 
 namespace {
 
-constexpr std::int32_t clockUnitKHz = 10;
 constexpr std::int32_t maxClockUnits = 0xFFFF;
 constexpr int maxTwelveBits = 0xFFF;
 constexpr int maxTenBits = 0x3FF;
 constexpr int maxSixBits = 0x3F;
 
-constexpr std::int32_t horizontalActiveOffset = 2;
-constexpr std::int32_t horizontalBlankOffset = 3;
-constexpr std::int32_t horizontalHighOffset = 4;
-constexpr std::int32_t verticalActiveOffset = 5;
-constexpr std::int32_t verticalBlankOffset = 6;
-constexpr std::int32_t verticalHighOffset = 7;
 constexpr std::int32_t horizontalFrontPorchOffset = 8;
 constexpr std::int32_t horizontalSyncOffset = 9;
 constexpr std::int32_t verticalPorchSyncOffset = 10;
@@ -25,9 +18,7 @@ constexpr std::int32_t porchSyncHighOffset = 11;
 constexpr std::int32_t imageWidthOffset = 12;
 constexpr std::int32_t imageHeightOffset = 13;
 constexpr std::int32_t imageHighOffset = 14;
-constexpr std::int32_t flagsOffset = 17;
 
-constexpr std::uint8_t interlacedFlag = 0x80;
 // Digital separate sync, with the polarity of each.
 constexpr std::uint8_t digitalSeparateSync = 0x18;
 constexpr std::uint8_t verticalPositiveFlag = 0x04;
@@ -49,11 +40,15 @@ int twelveBits(const DisplayData& data, std::int32_t lowOffset, std::int32_t hig
 DetailedTiming DetailedTiming::decode(const DisplayData& data, std::int32_t offset)
 {
     DetailedTiming timing;
-    timing.pixelClockKHz = (low(data, offset) | low(data, offset + 1) << 8) * clockUnitKHz;
-    timing.horizontalActive = twelveBits(data, offset + horizontalActiveOffset, offset + horizontalHighOffset, 4);
-    timing.horizontalBlank = twelveBits(data, offset + horizontalBlankOffset, offset + horizontalHighOffset, 0);
-    timing.verticalActive = twelveBits(data, offset + verticalActiveOffset, offset + verticalHighOffset, 4);
-    timing.verticalBlank = twelveBits(data, offset + verticalBlankOffset, offset + verticalHighOffset, 0);
+    timing.pixelClockKHz = (low(data, offset) | low(data, offset + 1) << 8) * DetailedTimingLayout::pixelClockKHzUnit;
+    timing.horizontalActive = twelveBits(data, offset + DetailedTimingLayout::horizontalActiveOffset,
+                                         offset + DetailedTimingLayout::horizontalHighNibblesOffset, 4);
+    timing.horizontalBlank = twelveBits(data, offset + DetailedTimingLayout::horizontalBlankingOffset,
+                                        offset + DetailedTimingLayout::horizontalHighNibblesOffset, 0);
+    timing.verticalActive = twelveBits(data, offset + DetailedTimingLayout::verticalActiveOffset,
+                                       offset + DetailedTimingLayout::verticalHighNibblesOffset, 4);
+    timing.verticalBlank = twelveBits(data, offset + DetailedTimingLayout::verticalBlankingOffset,
+                                      offset + DetailedTimingLayout::verticalHighNibblesOffset, 0);
     const int high = byteAt(data, offset + porchSyncHighOffset);
     const int vertical = byteAt(data, offset + verticalPorchSyncOffset);
     timing.horizontalFrontPorch = low(data, offset + horizontalFrontPorchOffset) | (high >> 6 & 0x03) << 8;
@@ -62,8 +57,8 @@ DetailedTiming DetailedTiming::decode(const DisplayData& data, std::int32_t offs
     timing.verticalSync = (vertical & 0x0F) | (high & 0x03) << 4;
     timing.imageWidthMm = twelveBits(data, offset + imageWidthOffset, offset + imageHighOffset, 4);
     timing.imageHeightMm = twelveBits(data, offset + imageHeightOffset, offset + imageHighOffset, 0);
-    const std::uint8_t flags = byteAt(data, offset + flagsOffset);
-    timing.interlaced = (flags & interlacedFlag) != 0;
+    const std::uint8_t flags = byteAt(data, offset + DetailedTimingLayout::flagsOffset);
+    timing.interlaced = (flags & DetailedTimingLayout::interlacedFlag) != 0;
     timing.verticalSyncPositive = (flags & verticalPositiveFlag) != 0;
     timing.horizontalSyncPositive = (flags & horizontalPositiveFlag) != 0;
     return timing;
@@ -71,7 +66,7 @@ DetailedTiming DetailedTiming::decode(const DisplayData& data, std::int32_t offs
 
 void DetailedTiming::encode(DisplayData& data, std::int32_t offset) const
 {
-    if (pixelClockKHz <= 0 || pixelClockKHz / clockUnitKHz > maxClockUnits) {
+    if (pixelClockKHz <= 0 || pixelClockKHz / DetailedTimingLayout::pixelClockKHzUnit > maxClockUnits) {
         throw L"The pixel clock does not fit a detailed timing, which holds at most 655.35 MHz.";
     }
     if (std::max({horizontalActive, horizontalBlank, verticalActive, verticalBlank, imageWidthMm, imageHeightMm})
@@ -88,15 +83,15 @@ void DetailedTiming::encode(DisplayData& data, std::int32_t offset) const
         return static_cast<std::uint8_t>((high >> 8) << 4 | lowValue >> 8);
     };
     std::fill(data.bytes.begin() + offset, data.bytes.begin() + offset + EdidLayout::descriptorSize, std::uint8_t{0});
-    const std::int32_t units = pixelClockKHz / clockUnitKHz;
+    const std::int32_t units = pixelClockKHz / DetailedTimingLayout::pixelClockKHzUnit;
     at(0) = byte(units);
     at(1) = byte(units >> 8);
-    at(horizontalActiveOffset) = byte(horizontalActive);
-    at(horizontalBlankOffset) = byte(horizontalBlank);
-    at(horizontalHighOffset) = nibbles(horizontalActive, horizontalBlank);
-    at(verticalActiveOffset) = byte(verticalActive);
-    at(verticalBlankOffset) = byte(verticalBlank);
-    at(verticalHighOffset) = nibbles(verticalActive, verticalBlank);
+    at(DetailedTimingLayout::horizontalActiveOffset) = byte(horizontalActive);
+    at(DetailedTimingLayout::horizontalBlankingOffset) = byte(horizontalBlank);
+    at(DetailedTimingLayout::horizontalHighNibblesOffset) = nibbles(horizontalActive, horizontalBlank);
+    at(DetailedTimingLayout::verticalActiveOffset) = byte(verticalActive);
+    at(DetailedTimingLayout::verticalBlankingOffset) = byte(verticalBlank);
+    at(DetailedTimingLayout::verticalHighNibblesOffset) = nibbles(verticalActive, verticalBlank);
     at(horizontalFrontPorchOffset) = byte(horizontalFrontPorch);
     at(horizontalSyncOffset) = byte(horizontalSync);
     at(verticalPorchSyncOffset) = static_cast<std::uint8_t>((verticalFrontPorch & 0x0F) << 4 | (verticalSync & 0x0F));
@@ -105,9 +100,9 @@ void DetailedTiming::encode(DisplayData& data, std::int32_t offset) const
     at(imageWidthOffset) = byte(imageWidthMm);
     at(imageHeightOffset) = byte(imageHeightMm);
     at(imageHighOffset) = nibbles(imageWidthMm, imageHeightMm);
-    at(flagsOffset) = static_cast<std::uint8_t>((interlaced ? interlacedFlag : 0) | digitalSeparateSync
-                                                | (verticalSyncPositive ? verticalPositiveFlag : 0)
-                                                | (horizontalSyncPositive ? horizontalPositiveFlag : 0));
+    at(DetailedTimingLayout::flagsOffset) = static_cast<std::uint8_t>(
+        (interlaced ? DetailedTimingLayout::interlacedFlag : 0) | digitalSeparateSync
+        | (verticalSyncPositive ? verticalPositiveFlag : 0) | (horizontalSyncPositive ? horizontalPositiveFlag : 0));
 }
 
 int DetailedTiming::refreshHz() const

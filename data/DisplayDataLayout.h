@@ -54,6 +54,9 @@ constexpr std::uint8_t unusedDescriptorTag = 0x10;
 
 constexpr std::int32_t inputOffset = 20;
 constexpr std::uint8_t digitalInputBit = 0x80;
+// The screen size in whole centimetres.
+constexpr std::int32_t screenWidthCmOffset = 21;
+constexpr std::int32_t screenHeightCmOffset = 22;
 // Version 1.4 digital input: the colour encodings beside RGB 4:4:4.
 constexpr std::int32_t featuresOffset = 24;
 constexpr std::uint8_t colourEncodingMask = 0x18;
@@ -72,8 +75,56 @@ constexpr std::array<int, 3> letterShifts = {10, 5, 0};
 
 } // namespace EdidLayout
 
+// An 18-byte detailed timing: the pixel clock in 10 kHz units, least
+// significant byte first, then the active and blanking counts as 8 low bits
+// each, their high nibbles sharing one byte (the active count's on top).
+namespace DetailedTimingLayout {
+
+constexpr std::int32_t pixelClockKHzUnit = 10;
+constexpr std::int32_t horizontalActiveOffset = 2;
+constexpr std::int32_t horizontalBlankingOffset = 3;
+constexpr std::int32_t horizontalHighNibblesOffset = 4;
+constexpr std::int32_t verticalActiveOffset = 5;
+constexpr std::int32_t verticalBlankingOffset = 6;
+constexpr std::int32_t verticalHighNibblesOffset = 7;
+constexpr std::int32_t flagsOffset = 17;
+constexpr std::uint8_t interlacedFlag = 0x80;
+
+} // namespace DetailedTimingLayout
+
+// The display range limits descriptor. From version 1.4 its byte 4 may add
+// 255 to the maximum rate or to both rates (bits 1-0 for the vertical, 3-2
+// for the horizontal one), and a CVT descriptor takes quarter MHz steps,
+// counted in bits 7-2 of byte 12, off the maximum pixel clock.
+namespace RangeLimitsLayout {
+
+constexpr std::int32_t flagsOffset = 4;
+constexpr std::int32_t minVerticalOffset = 5;
+constexpr std::int32_t maxVerticalOffset = 6;
+constexpr std::int32_t minHorizontalOffset = 7;
+constexpr std::int32_t maxHorizontalOffset = 8;
+constexpr std::int32_t maxPixelClockOffset = 9;
+constexpr std::int32_t timingSupportOffset = 10;
+constexpr std::int32_t cvtClockOffset = 12;
+
+constexpr int revisionWithRateOffsets = 4;
+constexpr int rateOffset = 255;
+constexpr int verticalFlagsShift = 0;
+constexpr int horizontalFlagsShift = 2;
+constexpr std::uint8_t rateFlagsMask = 0x03;
+constexpr std::uint8_t maxRateOffsetFlag = 0x02;
+constexpr std::uint8_t bothRatesOffsetFlag = 0x03;
+
+constexpr int pixelClockMHzUnit = 10;
+constexpr std::uint8_t cvtSupported = 0x04;
+constexpr int cvtClockShift = 2;
+constexpr int cvtClockStepsPerMHz = 4;
+
+} // namespace RangeLimitsLayout
+
 // A CTA-861 extension block: a header, the data block collection from byte
-// 4, then detailed timings from the offset byte 2 gives up to the checksum.
+// 4, then detailed timings from the offset byte 2 gives up to the checksum;
+// an offset of 0 says the block carries neither.
 namespace CtaLayout {
 
 constexpr std::uint8_t tag = 0x02;
@@ -84,7 +135,8 @@ constexpr std::int32_t collectionOffset = 4;
 constexpr std::uint8_t yCbCr444Flag = 0x20;
 constexpr std::uint8_t yCbCr422Flag = 0x10;
 constexpr std::uint8_t nativeTimingsMask = 0x0F;
-// Data block header: tag in bits 7-5, payload length in bits 4-0.
+// Data block header: tag in bits 7-5, payload length in bits 4-0. A block
+// of the extended tag starts its payload with its own tag.
 constexpr int dataBlockTagShift = 5;
 constexpr std::uint8_t dataBlockLengthMask = 0x1F;
 constexpr std::uint8_t extendedTag = 7;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t serialNumberOffset = 12;
-constexpr std::int32_t serialNumberSize = 4;
 constexpr std::int32_t weekOffset = 16;
 constexpr std::int32_t yearOffset = 17;
 constexpr int yearBase = 1990;
@@ -18,8 +16,6 @@ constexpr int yearBase = 1990;
 constexpr std::uint8_t modelYearWeek = 0xFF;
 constexpr std::uint8_t noWeek = 0x00;
 
-constexpr std::int32_t inputOffset = 20;
-constexpr std::uint8_t digitalInputBit = 0x80;
 // Version 1.4 digital input: bit depth code in bits 6-4, interface in 3-0.
 constexpr int bitDepthShift = 4;
 constexpr std::uint8_t bitDepthMask = 0x07;
@@ -27,50 +23,19 @@ constexpr std::uint8_t interfaceMask = 0x0F;
 constexpr int revisionWithDigitalDetails = 4;
 constexpr std::array<const char*, 6> interfaces = {nullptr, "DVI", "HDMI-a", "HDMI-b", "MDDI", "DisplayPort"};
 
-constexpr std::int32_t widthCmOffset = 21;
-constexpr std::int32_t heightCmOffset = 22;
 // From version 1.4 a single zero size byte makes the other one an aspect
 // ratio: landscape (value + 99) / 100, portrait 100 / (value + 99).
 constexpr int revisionWithAspectRatio = 4;
 constexpr int aspectRatioBase = 99;
 constexpr int hundredSquared = 100 * 100;
 
-// Detailed timing: pixel clock in 10 kHz units, then the active and blanking
-// counts as 8 low bits with their high nibbles packed into a shared byte.
+// The preferred timing fills the first descriptor place.
 constexpr std::int32_t timingOffset = EdidLayout::descriptorOffsets[0];
-constexpr std::int32_t pixelClockKHzUnit = 10;
-constexpr std::int32_t horizontalActiveOffset = 2;
-constexpr std::int32_t horizontalBlankingOffset = 3;
-constexpr std::int32_t horizontalHighNibblesOffset = 4;
-constexpr std::int32_t verticalActiveOffset = 5;
-constexpr std::int32_t verticalBlankingOffset = 6;
-constexpr std::int32_t verticalHighNibblesOffset = 7;
-constexpr std::int32_t timingFlagsOffset = 17;
-constexpr std::uint8_t interlacedBit = 0x80;
 
-// Display range limits descriptor. From version 1.4 its byte 4 may add 255
-// to the maximum rate or to both rates, and a CVT one refines the clock.
-constexpr std::uint8_t rangeLimitsTag = 0xFD;
-constexpr std::uint8_t serialNumberTag = 0xFF;
-constexpr std::int32_t rangeFlagsOffset = 4;
-constexpr std::int32_t minVerticalOffset = 5;
-constexpr std::int32_t maxVerticalOffset = 6;
-constexpr std::int32_t minHorizontalOffset = 7;
-constexpr std::int32_t maxHorizontalOffset = 8;
-constexpr std::int32_t maxPixelClockOffset = 9;
-constexpr std::int32_t timingSupportOffset = 10;
-constexpr std::int32_t cvtClockOffset = 12;
-constexpr int revisionWithRangeOffsets = 4;
-constexpr int verticalFlagsShift = 0;
-constexpr int horizontalFlagsShift = 2;
-constexpr std::uint8_t rangeFlagsMask = 0x03;
-constexpr std::uint8_t maxRateOffset = 0x02;
-constexpr std::uint8_t bothRatesOffset = 0x03;
-constexpr int rangeOffset = 255;
-constexpr std::int32_t maxPixelClockKHzUnit = 10000;
-constexpr std::uint8_t cvtSupported = 0x04;
-constexpr int cvtClockShift = 2;
-constexpr std::int32_t cvtClockKHzStep = 250;
+// The range limits count the pixel clock in MHz; the summary gives kHz.
+constexpr std::int32_t kHzPerMHz = 1000;
+constexpr std::int32_t maxPixelClockKHzUnit = RangeLimitsLayout::pixelClockMHzUnit * kHzPerMHz;
+constexpr std::int32_t cvtClockKHzStep = kHzPerMHz / RangeLimitsLayout::cvtClockStepsPerMHz;
 
 int word(const DisplayData& data, std::int32_t offset)
 {
@@ -87,8 +52,8 @@ int twelveBits(const DisplayData& data, std::int32_t lowOffset, std::int32_t nib
 std::optional<std::uint32_t> decodeSerialNumber(const DisplayData& data)
 {
     std::uint32_t value = 0;
-    for (std::int32_t i = serialNumberSize - 1; i >= 0; --i) {
-        value = value << 8 | byteAt(data, serialNumberOffset + i);
+    for (std::int32_t i = EdidLayout::serialNumberSize - 1; i >= 0; --i) {
+        value = value << 8 | byteAt(data, EdidLayout::serialNumberOffset + i);
     }
     // Zero says the block gives no serial number here.
     return value != 0 ? std::optional<std::uint32_t>(value) : std::nullopt;
@@ -110,8 +75,8 @@ void decodeDate(const DisplayData& data, EdidBaseSummary& summary)
 
 void decodeInput(const DisplayData& data, EdidBaseSummary& summary)
 {
-    const std::uint8_t input = byteAt(data, inputOffset);
-    summary.digital = (input & digitalInputBit) != 0;
+    const std::uint8_t input = byteAt(data, EdidLayout::inputOffset);
+    summary.digital = (input & EdidLayout::digitalInputBit) != 0;
     if (!summary.digital || summary.revision < revisionWithDigitalDetails) {
         return;
     }
@@ -128,8 +93,8 @@ void decodeInput(const DisplayData& data, EdidBaseSummary& summary)
 
 void decodeScreen(const DisplayData& data, EdidBaseSummary& summary)
 {
-    const int width = byteAt(data, widthCmOffset);
-    const int height = byteAt(data, heightCmOffset);
+    const int width = byteAt(data, EdidLayout::screenWidthCmOffset);
+    const int height = byteAt(data, EdidLayout::screenHeightCmOffset);
     if (width != 0 && height != 0) {
         summary.screenSize = EdidBaseSummary::ScreenSize{width, height};
     } else if (summary.revision >= revisionWithAspectRatio && width != 0) {
@@ -154,16 +119,17 @@ std::optional<EdidBaseSummary::Timing> decodePreferredTiming(const DisplayData& 
         return std::nullopt;
     }
     EdidBaseSummary::Timing timing;
-    timing.pixelClockKHz = clock * pixelClockKHzUnit;
-    timing.interlaced = (byteAt(data, timingOffset + timingFlagsOffset) & interlacedBit) != 0;
-    const std::int32_t hNibbles = timingOffset + horizontalHighNibblesOffset;
-    const std::int32_t vNibbles = timingOffset + verticalHighNibblesOffset;
-    timing.width = twelveBits(data, timingOffset + horizontalActiveOffset, hNibbles, true);
-    const int fieldHeight = twelveBits(data, timingOffset + verticalActiveOffset, vNibbles, true);
+    timing.pixelClockKHz = clock * DetailedTimingLayout::pixelClockKHzUnit;
+    timing.interlaced =
+        (byteAt(data, timingOffset + DetailedTimingLayout::flagsOffset) & DetailedTimingLayout::interlacedFlag) != 0;
+    const std::int32_t hNibbles = timingOffset + DetailedTimingLayout::horizontalHighNibblesOffset;
+    const std::int32_t vNibbles = timingOffset + DetailedTimingLayout::verticalHighNibblesOffset;
+    timing.width = twelveBits(data, timingOffset + DetailedTimingLayout::horizontalActiveOffset, hNibbles, true);
+    const int fieldHeight = twelveBits(data, timingOffset + DetailedTimingLayout::verticalActiveOffset, vNibbles, true);
     const std::int64_t horizontalTotal =
-        timing.width + twelveBits(data, timingOffset + horizontalBlankingOffset, hNibbles, false);
+        timing.width + twelveBits(data, timingOffset + DetailedTimingLayout::horizontalBlankingOffset, hNibbles, false);
     const std::int64_t verticalTotal =
-        fieldHeight + twelveBits(data, timingOffset + verticalBlankingOffset, vNibbles, false);
+        fieldHeight + twelveBits(data, timingOffset + DetailedTimingLayout::verticalBlankingOffset, vNibbles, false);
     const std::int64_t clockHz = std::int64_t{timing.pixelClockKHz} * 1000;
     timing.height = timing.interlaced ? 2 * fieldHeight : fieldHeight;
     // The two fields of a frame share its odd line, so each field takes
@@ -180,7 +146,7 @@ std::optional<std::int32_t> rangeLimitsDescriptor(const DisplayData& data)
 {
     for (const std::int32_t offset : EdidLayout::descriptorOffsets) {
         if (byteAt(data, offset) == 0 && byteAt(data, offset + 1) == 0 && byteAt(data, offset + 2) == 0
-            && byteAt(data, offset + EdidLayout::descriptorTagOffset) == rangeLimitsTag) {
+            && byteAt(data, offset + EdidLayout::descriptorTagOffset) == EdidLayout::rangeLimitsTag) {
             return offset;
         }
     }
@@ -191,10 +157,13 @@ std::optional<std::int32_t> rangeLimitsDescriptor(const DisplayData& data)
 std::pair<int, int> rateRange(const DisplayData& data, std::int32_t descriptor, std::int32_t minOffset,
                               std::int32_t maxOffset, int flagsShift, bool withOffsets)
 {
-    const int flags = withOffsets ? (byteAt(data, descriptor + rangeFlagsOffset) >> flagsShift) & rangeFlagsMask : 0;
-    const int minimum = byteAt(data, descriptor + minOffset) + (flags == bothRatesOffset ? rangeOffset : 0);
-    const int maximum =
-        byteAt(data, descriptor + maxOffset) + (flags == maxRateOffset || flags == bothRatesOffset ? rangeOffset : 0);
+    const int flags = withOffsets
+        ? (byteAt(data, descriptor + RangeLimitsLayout::flagsOffset) >> flagsShift) & RangeLimitsLayout::rateFlagsMask
+        : 0;
+    const bool minimumRaised = flags == RangeLimitsLayout::bothRatesOffsetFlag;
+    const bool maximumRaised = minimumRaised || flags == RangeLimitsLayout::maxRateOffsetFlag;
+    const int minimum = byteAt(data, descriptor + minOffset) + (minimumRaised ? RangeLimitsLayout::rateOffset : 0);
+    const int maximum = byteAt(data, descriptor + maxOffset) + (maximumRaised ? RangeLimitsLayout::rateOffset : 0);
     return {minimum, maximum};
 }
 
@@ -204,15 +173,20 @@ std::optional<EdidBaseSummary::RangeLimits> decodeRangeLimits(const DisplayData&
     if (!descriptor) {
         return std::nullopt;
     }
-    const bool version14 = revision >= revisionWithRangeOffsets;
+    const bool version14 = revision >= RangeLimitsLayout::revisionWithRateOffsets;
     EdidBaseSummary::RangeLimits limits;
     std::tie(limits.minVerticalHz, limits.maxVerticalHz) =
-        rateRange(data, *descriptor, minVerticalOffset, maxVerticalOffset, verticalFlagsShift, version14);
+        rateRange(data, *descriptor, RangeLimitsLayout::minVerticalOffset, RangeLimitsLayout::maxVerticalOffset,
+                  RangeLimitsLayout::verticalFlagsShift, version14);
     std::tie(limits.minHorizontalKHz, limits.maxHorizontalKHz) =
-        rateRange(data, *descriptor, minHorizontalOffset, maxHorizontalOffset, horizontalFlagsShift, version14);
-    limits.maxPixelClockKHz = byteAt(data, *descriptor + maxPixelClockOffset) * maxPixelClockKHzUnit;
-    if (version14 && byteAt(data, *descriptor + timingSupportOffset) == cvtSupported) {
-        limits.maxPixelClockKHz -= (byteAt(data, *descriptor + cvtClockOffset) >> cvtClockShift) * cvtClockKHzStep;
+        rateRange(data, *descriptor, RangeLimitsLayout::minHorizontalOffset, RangeLimitsLayout::maxHorizontalOffset,
+                  RangeLimitsLayout::horizontalFlagsShift, version14);
+    limits.maxPixelClockKHz = byteAt(data, *descriptor + RangeLimitsLayout::maxPixelClockOffset) * maxPixelClockKHzUnit;
+    if (version14
+        && byteAt(data, *descriptor + RangeLimitsLayout::timingSupportOffset) == RangeLimitsLayout::cvtSupported) {
+        limits.maxPixelClockKHz -=
+            (byteAt(data, *descriptor + RangeLimitsLayout::cvtClockOffset) >> RangeLimitsLayout::cvtClockShift)
+            * cvtClockKHzStep;
     }
     return limits;
 }
@@ -228,7 +202,7 @@ std::optional<EdidBaseSummary> EdidBaseSummary::decode(const DisplayData& data)
     summary.manufacturer = EdidText::manufacturer(data);
     summary.productCode = static_cast<std::uint16_t>(word(data, EdidLayout::productCodeOffset));
     summary.serialNumber = decodeSerialNumber(data);
-    summary.serialText = EdidText::descriptor(data, serialNumberTag);
+    summary.serialText = EdidText::descriptor(data, EdidLayout::serialTextTag);
     decodeDate(data, summary);
     summary.version = byteAt(data, EdidLayout::versionOffset);
     summary.revision = byteAt(data, EdidLayout::revisionOffset);

@@ -26,8 +26,6 @@ constexpr int standardRefreshBase = 60;
 // Before version 1.3 the first ratio is 1:1, from then on 16:10.
 constexpr int revisionWith16By10 = 3;
 
-constexpr std::int32_t screenWidthCmOffset = 21;
-constexpr std::int32_t screenHeightCmOffset = 22;
 constexpr int millimetresPerCentimetre = 10;
 
 struct Ratio {
@@ -239,8 +237,8 @@ void EdidModeEdit::add(DisplayData& data, const DetailedTiming& timing)
         placed.imageWidthMm = preferred.imageWidthMm;
         placed.imageHeightMm = preferred.imageHeightMm;
     } else {
-        placed.imageWidthMm = byteAt(data, screenWidthCmOffset) * millimetresPerCentimetre;
-        placed.imageHeightMm = byteAt(data, screenHeightCmOffset) * millimetresPerCentimetre;
+        placed.imageWidthMm = byteAt(data, EdidLayout::screenWidthCmOffset) * millimetresPerCentimetre;
+        placed.imageHeightMm = byteAt(data, EdidLayout::screenHeightCmOffset) * millimetresPerCentimetre;
     }
     const std::int32_t offset = *place < EdidLayout::blockSize ? makeBaseTimingPlace(changed, *place) : *place;
     placed.encode(changed, offset);

@@ -8,17 +8,8 @@
 namespace {
 
 constexpr std::int32_t tagOffset = 0;
-constexpr std::int32_t ctaRevisionOffset = 1;
-// Where the detailed timings start, and so where the data block collection
-// that begins at byte 4 ends; 0 says the block carries neither.
-constexpr std::int32_t ctaTimingsOffset = 2;
-constexpr std::int32_t ctaCollectionOffset = 4;
 // Revisions before 3 keep bytes 4 to the timings reserved.
 constexpr int ctaMinRevisionWithDataBlocks = 3;
-// A data block header holds the tag in bits 7-5 and the payload length in
-// bits 4-0; a block of the extended tag starts its payload with that tag.
-constexpr int ctaTagShift = 5;
-constexpr std::uint8_t ctaLengthMask = 0x1F;
 // The block's own checksum ends it, so a DisplayID section fits in between.
 constexpr std::int32_t displayIdSectionOffset = 1;
 
@@ -42,16 +33,16 @@ std::optional<std::string> blockName(std::uint8_t tag)
 std::vector<ExtensionBlockSummary::CtaDataBlock> decodeCtaDataBlocks(const DisplayData& data, std::int32_t start)
 {
     std::vector<ExtensionBlockSummary::CtaDataBlock> blocks;
-    const std::int32_t end = start + byteAt(data, start + ctaTimingsOffset);
+    const std::int32_t end = start + byteAt(data, start + CtaLayout::timingsOffset);
     // The collection ends before the block's checksum, however large the
     // offset of the timings claims to be.
     const std::int32_t last = std::min(end, start + EdidLayout::blockSize - 1);
-    for (std::int32_t header = start + ctaCollectionOffset; header < last;
-         header += 1 + (byteAt(data, header) & ctaLengthMask)) {
+    for (std::int32_t header = start + CtaLayout::collectionOffset; header < last;
+         header += 1 + (byteAt(data, header) & CtaLayout::dataBlockLengthMask)) {
         ExtensionBlockSummary::CtaDataBlock block;
-        block.tag = static_cast<std::uint8_t>(byteAt(data, header) >> ctaTagShift);
-        if (block.tag == ExtensionBlockSummary::ctaExtendedTag && (byteAt(data, header) & ctaLengthMask) > 0
-            && header + 1 < last) {
+        block.tag = static_cast<std::uint8_t>(byteAt(data, header) >> CtaLayout::dataBlockTagShift);
+        if (block.tag == ExtensionBlockSummary::ctaExtendedTag
+            && (byteAt(data, header) & CtaLayout::dataBlockLengthMask) > 0 && header + 1 < last) {
             block.extendedTag = byteAt(data, header + 1);
         }
         blocks.push_back(block);
@@ -72,7 +63,7 @@ std::optional<ExtensionBlockSummary> ExtensionBlockSummary::decode(const Display
     summary.tag = byteAt(data, start + tagOffset);
     summary.name = blockName(summary.tag);
     if (summary.tag == ctaTag) {
-        summary.ctaRevision = byteAt(data, start + ctaRevisionOffset);
+        summary.ctaRevision = byteAt(data, start + CtaLayout::revisionOffset);
         if (*summary.ctaRevision >= ctaMinRevisionWithDataBlocks) {
             summary.ctaDataBlocks = decodeCtaDataBlocks(data, start);
         }
