@@ -1,6 +1,7 @@
 #include "data/EdidBaseSummary.h"
 
 #include "data/DisplayDataLayout.h"
+#include "data/EdidSerialNumber.h"
 #include "data/EdidText.h"
 
 #include <array>
@@ -51,10 +52,7 @@ int twelveBits(const DisplayData& data, std::int32_t lowOffset, std::int32_t nib
 
 std::optional<std::uint32_t> decodeSerialNumber(const DisplayData& data)
 {
-    std::uint32_t value = 0;
-    for (std::int32_t i = EdidLayout::serialNumberSize - 1; i >= 0; --i) {
-        value = value << 8 | byteAt(data, EdidLayout::serialNumberOffset + i);
-    }
+    const std::uint32_t value = EdidSerialNumber::read(data);
     // Zero says the block gives no serial number here.
     return value != 0 ? std::optional<std::uint32_t>(value) : std::nullopt;
 }
