@@ -452,10 +452,11 @@ TEST_F(CliDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
     const auto backup = backupPath(write);
     EXPECT_EQ(DataTestSupport::readBytes(backup), corruptedCount());
 
+    const std::ptrdiff_t writtenBefore = dataWrites();
     const CliProcess list = CliProcess::run({L"restore"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
     EXPECT_EQ(list.out.substr(0, list.out.find('\n')), backup.string() + "  OLD1234");
-    EXPECT_EQ(dataWrites(), 0) << "listing writes nothing";
+    EXPECT_EQ(dataWrites(), writtenBefore) << "listing writes nothing";
 
     const CliProcess restore = CliProcess::run({L"restore", backup.wstring()});
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
@@ -496,6 +497,9 @@ TEST_F(CliDisplayTest, ReadsThatDifferOnceThenAgreeAreWritten)
     const CliProcess write = CliProcess::run({L"write", file("new.bin", desired).wstring()});
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(DataTestSupport::readBytes(backupPath(write)), original);
+    // Every process that loads the scenario garbles a read: the EEPROM, kept
+    // in the state file, is read back over a quiet bus.
+    useScenario(oneMonitor());
     EXPECT_EQ(eeprom(), desired);
 }
 

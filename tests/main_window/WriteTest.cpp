@@ -376,10 +376,13 @@ TEST_P(WriteMatchTest, SaysSoWithoutAQuestionOrAPacket)
     expectBox(GetParam().command, alreadyMatches, MB_OK);
     run(GetParam().command);
 
+    // The two reads that must agree before anything is written, and nothing else.
     const std::uint8_t address = addressOf(GetParam().command);
-    EXPECT_EQ(monitor->log,
-              (std::vector<BusEvent>{BusEvent::write({address, 0x00}), BusEvent::wait(std::chrono::milliseconds(10)),
-                                     BusEvent::read(static_cast<std::uint8_t>(address + 1), 256)}));
+    const std::vector<BusEvent> read = {BusEvent::write({address, 0x00}), BusEvent::wait(std::chrono::milliseconds(10)),
+                                        BusEvent::read(static_cast<std::uint8_t>(address + 1), 256)};
+    std::vector<BusEvent> twoReads = read;
+    twoReads.insert(twoReads.end(), read.begin(), read.end());
+    EXPECT_EQ(monitor->log, twoReads);
     EXPECT_TRUE(backups().empty());
 }
 
