@@ -15,9 +15,9 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("blobs", os.path.join(HERE, "..", "data", "make-blobs.py"))
-blobs = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(blobs)
+blob_module_spec = importlib.util.spec_from_file_location("blobs", os.path.join(HERE, "..", "data", "make-blobs.py"))
+blobs = importlib.util.module_from_spec(blob_module_spec)
+blob_module_spec.loader.exec_module(blobs)
 
 PER_PRODUCT = 10
 PER_VENDOR = 10
