@@ -15,10 +15,12 @@ large_dpi=144
 emulated_attempts=3
 # Tests left out where qemu's emulator runs the 32-bit processes (a skip
 # inside an emulated test cannot help: the process crashes in GoogleTest's
-# skip too): a 4 GiB truncate, in which the emulator hangs or crashes, and
-# the handle loops, whose minutes of repaints, reads and file dialogs run
-# in the 64-bit suite and would not fit the run's time emulated.
-emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*
+# skip too): a 4 GiB truncate, in which the emulator hangs or crashes, the
+# handle loops, whose minutes of repaints, reads and file dialogs run in the
+# 64-bit suite and would not fit the run's time emulated, and find's
+# symbolic links, which Wine cannot make, so that those tests skip
+# themselves (they run natively).
+emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*:CliFindTest.LinksOutOfTheFolderAreNotFollowed:CliFindTest.ALinkedProductFolderOutsideIsNotFollowed
 # The real program and tool of the i686 build are started once each, by these
 # tests of the x86_64 suites.
 i686_program_case='I686ProgramTest.*'
@@ -47,12 +49,13 @@ record() {
     ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
     bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log" | tail -n 1)
     skip=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log" | tail -n 1)
+    # A run that printed neither verdict died before it, whatever it exited with.
+    if { [ "$rc" -ne 0 ] || [ -z "$ok" ]; } && [ -z "$bad" ]; then
+        bad=1
+    fi
     ok=${ok:-0}
     bad=${bad:-0}
     skip=${skip:-0}
-    if [ "$rc" -ne 0 ] && [ "$bad" -eq 0 ]; then
-        bad=1
-    fi
     passed=$((passed + ok))
     failed=$((failed + bad))
     skipped=$((skipped + skip))
