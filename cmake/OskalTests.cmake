@@ -8,6 +8,10 @@ if(CMAKE_CROSSCOMPILING)
     set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    # Built as the test programs are, in half the time of the tree's flags.
+    foreach(library gtest gtest_main gmock gmock_main)
+        target_compile_options(${library} PRIVATE -O0 -g0)
+    endforeach()
     # Debian 12's GoogleTest names its targets GTest::... itself.
     if(NOT TARGET GTest::gtest)
         add_library(GTest::gtest ALIAS gtest)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native suite under the
 # sanitizers, the fuzz targets for a bounded time, and the Windows suites
-# under Wine (64-bit and 32-bit), the tests that open no window beside the
-# Windows suites. Ends with one summary line.
+# under Wine (64-bit and 32-bit). The x86_64 tree is built first; the other
+# trees are built, and the tests that open no window run, beside the Windows
+# suites. Ends with the run's time and one summary line.
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${OSKAL_BUILD_DIR:-$repo/build}
@@ -43,9 +44,10 @@ batches=()
 
 # Adds a GoogleTest log's counts to the totals; a run that crashed or
 # printed no result counts as one failure. A test that skipped itself says
-# why in the log.
+# why in the log. The line ends with the seconds since START, so that the
+# run's time can be read suite by suite.
 record() {
-    local name=$1 log=$2 rc=$3 ok bad skip
+    local name=$1 log=$2 rc=$3 start=$4 ok bad skip
     ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log" | tail -n 1)
     bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log" | tail -n 1)
     skip=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log" | tail -n 1)
@@ -60,9 +62,9 @@ record() {
     failed=$((failed + bad))
     skipped=$((skipped + skip))
     if [ "$skip" -gt 0 ]; then
-        printf '%-40s %4d passed, %d failed, %d skipped\n' "$name" "$ok" "$bad" "$skip"
+        printf '%-40s %4d passed, %d failed, %d skipped (%d s)\n' "$name" "$ok" "$bad" "$skip" "$((SECONDS - start))"
     else
-        printf '%-40s %4d passed, %d failed\n' "$name" "$ok" "$bad"
+        printf '%-40s %4d passed, %d failed (%d s)\n' "$name" "$ok" "$bad" "$((SECONDS - start))"
     fi
     if [ "$bad" -ne 0 ]; then
         grep -E '^\[  FAILED  \]|Failure|ERROR|Sanitizer' "$log" | head -n 40
@@ -73,11 +75,11 @@ record() {
 # A check of the tree itself counts as one test that passes or fails; its
 # last line of output says what it found.
 run_check() {
-    local name=$1 log=$logs/check-$1.log
+    local name=$1 log=$logs/check-$1.log start=$SECONDS
     shift
     if "$@" >"$log" 2>&1; then
         passed=$((passed + 1))
-        printf '%-40s %s\n' "check $name" "$(tail -n 1 "$log")"
+        printf '%-40s %s (%d s)\n' "check $name" "$(tail -n 1 "$log")" "$((SECONDS - start))"
     else
         failed=$((failed + 1))
         printf '%-40s %s\n' "check $name" "FAILED (log: $log)"
@@ -165,14 +167,17 @@ run_in_logs() {
 # they keep busy the core that the single-threaded Wine and qemu processes
 # leave idle. Their lines and counts wait in the logs folder until
 # finish_batch prints and adds them, so that every suite's lines stay
-# together and the run keeps one summary. Builds in a batch get one core.
+# together and the run keeps one summary. The batch runs at a lower
+# priority with both cores for its builds: it takes what the Windows suites
+# leave, and never the time their windows wait for.
 start_batch() {
     local name=$1
     shift
     (
         trap '[ -z "$child" ] || kill -TERM "$child" 2>/dev/null; exit 143' TERM
+        renice -n 10 "$BASHPID" >/dev/null
         passed=0 failed=0 skipped=0
-        export OSKAL_JOBS=1
+        export OSKAL_JOBS=2
         local step
         for step in "$@"; do
             "$step"
@@ -199,13 +204,14 @@ finish_batch() {
 }
 
 run_native() {
-    local exe log rc
+    local exe log rc start
     while read -r exe; do
         [ -n "$exe" ] || continue
         log=$logs/native-$(basename "$exe").log
+        start=$SECONDS
         run_in_logs timeout "$suite_seconds" "$exe" >"$log" 2>&1
         rc=$?
-        record "native $(basename "$exe")" "$log" "$rc"
+        record "native $(basename "$exe")" "$log" "$rc" "$start"
     done <"$build_root/native/test-executables.txt"
 }
 
@@ -305,7 +311,7 @@ check_filters() {
 # Runs a suite up to ATTEMPTS times while it dies without a failed test to
 # show for it; every attempt's log is kept.
 run_windows_suite() {
-    local label=$1 exe=$2 attempts=$3 log rc attempt
+    local label=$1 exe=$2 attempts=$3 log rc attempt start=$SECONDS
     shift 3
     log=$logs/$label-$(basename "$exe" .exe).log
     for attempt in $(seq "$attempts"); do
@@ -317,7 +323,7 @@ run_windows_suite() {
         echo "$label $(basename "$exe"): died without a failed test (exit $rc; log: $log.$attempt); running it again"
         mv "$log" "$log.$attempt"
     done
-    record "$label $(basename "$exe")" "$log" "$rc"
+    record "$label $(basename "$exe")" "$log" "$rc" "$start"
 }
 
 run_under_wine() {
@@ -333,13 +339,16 @@ run_controls_at_large_dpi() {
 }
 
 # The real program, started by a test program that reads its windows as a
-# user would: the x86_64 suite in full, then one start of the i686 program
-# that writes a monitor, and one write and read of the i686 command line
-# tool. The 64-bit test programs start those themselves, and Wine runs them
-# as 32-bit processes beside them, so that only the program and the tool,
-# never the tests, run under an emulator.
+# user would: the x86_64 suite in full here, and in run_blackbox_i686 one
+# start of the i686 program that writes a monitor, and one write and read of
+# the i686 command line tool. The 64-bit test programs start those
+# themselves, and Wine runs them as 32-bit processes beside them, so that
+# only the program and the tool, never the tests, run under an emulator.
 run_blackbox() {
     run_windows_suite blackbox-win64 "$blackbox_suite" 1 --gtest_filter=-"$i686_program_case"
+}
+
+run_blackbox_i686() {
     if ! wine_has_32bit; then
         skipped=$((skipped + 2))
         printf '%-40s %s\n' "blackbox-win32 (program and tool)" "SKIPPED: this kernel runs no 32-bit processes, which 32-bit Wine needs"
@@ -373,43 +382,102 @@ clean_up() {
     child= prefix_dpi= wine_started=
 }
 
+# Builds one tree, saying how long it took; a tree that does not build
+# counts as one failure, and its suites are not run.
+build_tree() {
+    local kind=$1 log=$logs/build-$1.log start=$SECONDS
+    if OSKAL_BUILD_DIR=$build_root bash "$repo/scripts/build.sh" "$kind" >"$log" 2>&1; then
+        printf '%-40s %s\n' "build $kind" "built ($((SECONDS - start)) s)"
+        return
+    fi
+    failed=$((failed + 1))
+    printf '%-40s %s\n' "build $kind" "FAILED (log: $log)"
+    tail -n 40 "$log"
+    return 1
+}
+
+# The steps of the batch: the i686 tree first, which the Windows suites go
+# on with once the x86_64 ones are done, then the native and fuzz trees with
+# their suites, then the release packages, which take the Windows trees'
+# programs.
+build_i686() {
+    if build_tree win32; then
+        echo ok >"$logs/win32.built"
+    else
+        echo failed >"$logs/win32.built"
+    fi
+}
+
+run_native_and_fuzz() {
+    build_tree native && run_native
+    build_tree fuzz && run_fuzz
+}
+
+run_packages() {
+    i686_built && run_package_checks
+}
+
+# Waits until the batch has built the i686 tree; true when it did.
+i686_built() {
+    local marker=$logs/win32.built
+    while [ ! -s "$marker" ] && kill -0 "${batches[0]:-}" 2>/dev/null; do
+        sleep 2
+    done
+    [ "$(cat "$marker" 2>/dev/null)" = ok ]
+}
+
+# Every Windows suite, the x86_64 ones while the batch builds the i686 tree.
+run_windows_suites() {
+    # A run killed outright may have left the prefix at another DPI.
+    set_prefix_dpi "$wine_default_dpi"
+    wine_install_simulators "$build_root/win64"
+    run_check filters check_filters
+    run_windows win64
+    run_controls_at_large_dpi
+    run_blackbox
+    if ! i686_built; then
+        failed=$((failed + 1))
+        printf '%-40s %s\n' "win32 (all suites)" "FAILED: the i686 tree did not build (see build win32 below)"
+        return
+    fi
+    wine_install_simulators "$build_root/win32"
+    run_blackbox_i686
+    run_windows win32
+}
+
 main() {
     trap clean_up EXIT
     trap 'echo "test: interrupted" >&2; exit 130' INT
     trap 'echo "test: terminated" >&2; exit 143' TERM
-    OSKAL_BUILD_DIR=$build_root bash "$repo/scripts/build.sh" native fuzz win64 win32 || {
-        echo "0 passed, 1 failed"
-        exit 1
-    }
     rm -rf "$logs"
     mkdir -p "$logs"
     # shellcheck source=wine-env.sh
     source "$repo/scripts/wine-env.sh"
+    if ! build_tree win64; then
+        echo
+        echo "0 passed, 1 failed"
+        exit 1
+    fi
+    start_batch builds-native-fuzz-package build_i686 run_native_and_fuzz run_packages
     run_check layers bash "$repo/scripts/check-layers.sh"
     run_check format check_format
     run_check icon check_icon
-    run_check debug-info check_debug_info
-    start_batch native-fuzz-package run_native run_fuzz run_package_checks
     wine_started=yes
     if wine_up "$wine_dir"; then
-        # A run killed outright may have left the prefix at another DPI.
-        set_prefix_dpi "$wine_default_dpi"
-        wine_install_simulators "$build_root/win64"
-        wine_install_simulators "$build_root/win32"
-        run_check filters check_filters
-        run_windows win64
-        run_controls_at_large_dpi
-        run_blackbox
-        run_windows win32
+        run_windows_suites
     else
         # Every Windows suite would fail on its own for the same reason.
         failed=$((failed + 1))
         printf '%-40s %s\n' "windows (all suites)" "FAILED: no private screen or Wine prefix (see the message above); no Windows suite was run"
     fi
-    finish_batch native-fuzz-package "${batches[0]}"
+    if i686_built; then
+        run_check debug-info check_debug_info
+    fi
+    finish_batch builds-native-fuzz-package "${batches[0]}"
     batches=()
     clean_up
     echo
+    echo "test: $SECONDS s"
     if [ "$skipped" -gt 0 ]; then
         echo "$passed passed, $failed failed, $skipped skipped"
     else
