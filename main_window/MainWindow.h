@@ -13,11 +13,11 @@
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/TextBox.h"
-#include "winsupport/BackupFolder.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +82,9 @@ public:
     DisplayDataPtr data;
     // Where a write saves the monitor's block before changing it: the
     // user's backup folder, or one a test chooses. Empty when the system
-    // names none; nothing is written then.
-    std::wstring backupFolder = BackupFolder::locate();
+    // names none; nothing is written then. Located by the first write, not
+    // with the window: the shell library that names it costs start-up time.
+    std::optional<std::wstring> backupFolder;
     // Makes the file commands' dialogs as CoCreateInstance does (class,
     // interface, where to put it); the shell's own unless a test hands in
     // its own.

@@ -5,6 +5,7 @@
 #include "main_window/ProgramNames.h"
 #include "procedures/LoadProcedure.h"
 #include "winsupport/CoTaskMemString.h"
+#include "winsupport/ComFunctions.h"
 #include "winsupport/ComInitialization.h"
 #include "winsupport/ComPtr.h"
 
@@ -90,7 +91,7 @@ bool choosePath(DialogSession<Dialog>& session, const DialogKind& kind, const Ma
                 HWND owner)
 {
     if (!session.com.succeeded()) {
-        throw L"CoInitializeEx failed.";
+        throw session.com.failure();
     }
     check(create(kind.classId, kind.interfaceId, session.dialog.putVoid()), L"CoCreateInstance failed.");
     Dialog& dialog = *session.dialog.get();
@@ -120,7 +121,7 @@ bool saveAs(const DisplayData& data, UINT typeIndex, const std::wstring& path)
 
 HRESULT MainWindow::createShellDialog(const CLSID& classId, const IID& interfaceId, void** dialog)
 {
-    return CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, interfaceId, dialog);
+    return ComFunctions::get().coCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, interfaceId, dialog);
 }
 
 // The session outlives the steps, so that an error box comes up while the

@@ -2,6 +2,7 @@
 
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteProcedure.h"
+#include "winsupport/BackupFolder.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ void MainWindow::onWriteDisplayId()
 WriteProcedure::Result MainWindow::writeSelectedDisplay(const BlockTarget& target, const wchar_t* caption)
 {
     WriteDialogue dialogue(*this, caption);
-    return WriteProcedure::run(*selectedDisplay, target, *data, backupFolder, dialogue);
+    if (!backupFolder) {
+        backupFolder = BackupFolder::locate();
+    }
+    return WriteProcedure::run(*selectedDisplay, target, *data, *backupFolder, dialogue);
 }
 
 void MainWindow::reportWrite(const WriteProcedure::Result& write, const wchar_t* caption)

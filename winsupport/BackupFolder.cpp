@@ -1,11 +1,9 @@
 #include "winsupport/BackupFolder.h"
 
 #include "winsupport/CoTaskMemString.h"
-
-#include <windows.h>
+#include "winsupport/ShellFunctions.h"
 
 #include <knownfolders.h>
-#include <shlobj.h>
 
 namespace {
 
@@ -17,7 +15,8 @@ std::wstring BackupFolder::locate()
 {
     // The shell allocates the path; it is freed even when the call fails.
     CoTaskMemString path;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, path.put())) || !path.get()) {
+    const ShellFunctions& shell = ShellFunctions::get();
+    if (FAILED(shell.getKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, path.put())) || !path.get()) {
         return {};
     }
     return std::wstring(path.get()) + subfolder;

@@ -9,6 +9,7 @@ class BackupFolder {
 public:
     // The folder's full path (it may not exist yet); empty when the system
     // cannot name the local application data folder, and then every write
-    // stops at its backup and says so.
+    // stops at its backup and says so. Raises what loading shell32.dll or
+    // ole32.dll raises.
     static std::wstring locate();
 };

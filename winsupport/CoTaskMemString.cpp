@@ -1,16 +1,19 @@
 #include "winsupport/CoTaskMemString.h"
 
-#include <objbase.h>
+#include "winsupport/ComFunctions.h"
 
 CoTaskMemString::~CoTaskMemString()
 {
+    // A string was handed out only after put() loaded the library, so
+    // this raises nothing.
     if (text) {
-        CoTaskMemFree(text);
+        ComFunctions::get().coTaskMemFree(text);
     }
 }
 
 wchar_t** CoTaskMemString::put()
 {
+    ComFunctions::get();
     return &text;
 }
 

@@ -12,6 +12,8 @@ public:
     ~CoTaskMemString();
 
     // Where the allocating call puts the string; only for an empty holder.
+    // Loads ole32.dll first, so that the string can be freed; raises what
+    // loading it raises.
     wchar_t** put();
     const wchar_t* get() const;
 

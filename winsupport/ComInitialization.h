@@ -8,13 +8,19 @@
 // thread counts as success: each success needs its own uninitialisation).
 class ComInitialization {
 public:
+    // Raises nothing, since holders are made before the steps that report
+    // failures run: a library that does not load counts as a failure.
     ComInitialization();
     ComInitialization(const ComInitialization&) = delete;
     ComInitialization& operator=(const ComInitialization&) = delete;
     ~ComInitialization();
 
     bool succeeded() const;
+    // Why it did not succeed: "CoInitializeEx failed.", or what loading
+    // ole32.dll raised.
+    const wchar_t* failure() const;
 
 private:
-    HRESULT result;
+    const wchar_t* loadFailure = nullptr;
+    HRESULT result = E_FAIL;
 };

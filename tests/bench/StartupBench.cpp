@@ -6,6 +6,11 @@
 //     prints per program the median and spread of the time from
 //     CreateProcessW to the first paint of its main window, and its peak
 //     working set; then the ratios, program over bare window.
+//   startup_bench dialog BEFORE AFTER RUNS
+//     starts each program RUNS times, alternating; in each, once its window
+//     is idle, clicks Load file... and takes the time until the file dialog
+//     is visible and answers a sent message (its first opening in that
+//     process); prints the medians and the ratio, AFTER over BEFORE.
 //   startup_bench ddc PROGRAM LOG
 //     works the program, whose simulators log their calls to LOG, on two
 //     monitors whose blocks differ in one byte: reads one, writes it into
@@ -180,6 +185,77 @@ int benchStart(const std::wstring& program, const std::wstring& bare, int runs)
     return 0;
 }
 
+// The file dialog's window: the dialog's title, and the file name box,
+// which Wine numbers as the common item dialog does.
+bool isLoadDialog(const ProgramWindow& window)
+{
+    constexpr int fileNameEdit = 1152;
+    return window.isVisible() && window.text() == L"Load" && GetDlgItem(window.handle(), fileNameEdit) != nullptr;
+}
+
+std::optional<double> firstDialogOnce(const std::wstring& program)
+{
+    Child child(program);
+    const std::optional<ProgramWindow> window = child.started ? visibleWindow(child) : std::nullopt;
+    if (!window) {
+        return std::nullopt;
+    }
+    WaitForInputIdle(child.info.hProcess, windowTimeout);
+    window->query(WM_NULL);
+    const std::optional<ProgramWindow> load = window->child(L"Button", L"Load file...");
+    if (!load) {
+        return std::nullopt;
+    }
+    const LARGE_INTEGER start = now();
+    load->click();
+    // Polled here: the common wait polls too coarsely for the figure.
+    std::optional<ProgramWindow> dialog;
+    while (!dialog && since(start) < windowTimeout) {
+        for (const ProgramWindow& candidate : topLevelWindows(child.info.dwProcessId)) {
+            if (isLoadDialog(candidate)) {
+                dialog = candidate;
+            }
+        }
+        Sleep(pollInterval);
+    }
+    if (!dialog) {
+        return std::nullopt;
+    }
+    dialog->query(WM_NULL);
+    const double elapsed = since(start);
+    dialog->post(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+    while (IsWindow(dialog->handle())) {
+        Sleep(pollInterval);
+    }
+    window->post(WM_CLOSE);
+    return elapsed;
+}
+
+int benchDialog(const std::wstring& before, const std::wstring& after, int runs)
+{
+    std::vector<double> beforeTimes;
+    std::vector<double> afterTimes;
+    firstDialogOnce(before);
+    firstDialogOnce(after);
+    for (int i = 0; i < runs; ++i) {
+        for (auto [name, list] : {std::pair{&before, &beforeTimes}, std::pair{&after, &afterTimes}}) {
+            const std::optional<double> time = firstDialogOnce(*name);
+            if (!time) {
+                std::fprintf(stderr, "%ls did not open its file dialog\n", name->c_str());
+                return 1;
+            }
+            list->push_back(*time);
+        }
+    }
+    const auto [beforeLow, beforeHigh] = std::minmax_element(beforeTimes.begin(), beforeTimes.end());
+    const auto [afterLow, afterHigh] = std::minmax_element(afterTimes.begin(), afterTimes.end());
+    std::printf("%-22s %10s %10s %10s\n", "first Load dialog", "median ms", "min ms", "max ms");
+    std::printf("%-22s %10.1f %10.1f %10.1f\n", "before", median(beforeTimes), *beforeLow, *beforeHigh);
+    std::printf("%-22s %10.1f %10.1f %10.1f\n", "after", median(afterTimes), *afterLow, *afterHigh);
+    std::printf("%-22s %10.2f\n", "ratio, after / before", median(afterTimes) / median(beforeTimes));
+    return 0;
+}
+
 // The simulators' log lines for the DDC transfers: ADL's block access with
 // what it sent and how much it asked to receive.
 struct Transfers {
@@ -317,9 +393,12 @@ int wmain(int argc, wchar_t** argv)
     if (args.size() == 4 && args[0] == L"start") {
         return benchStart(args[1], args[2], std::max(1, _wtoi(args[3].c_str())));
     }
+    if (args.size() == 4 && args[0] == L"dialog") {
+        return benchDialog(args[1], args[2], std::max(1, _wtoi(args[3].c_str())));
+    }
     if (args.size() == 3 && args[0] == L"ddc") {
         return benchDdc(args[1], args[2]);
     }
-    std::fprintf(stderr, "usage: startup_bench start PROGRAM BARE RUNS | ddc PROGRAM LOG\n");
+    std::fprintf(stderr, "usage: startup_bench start PROGRAM BARE RUNS | dialog BEFORE AFTER RUNS | ddc PROGRAM LOG\n");
     return 2;
 }

@@ -1,10 +1,10 @@
 #include "display/DisplayImpl.h"
+#include "main_window/support/ComFunctionHook.h"
 #include "main_window/support/FakeFileDialog.h"
 #include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
 #include "support/TestBlocks.h"
 #include "support/TestFiles.h"
-#include "ui/support/ImportHook.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,9 @@ enum class Command { save, load };
 // The plan of the dialog in use now, for the watched COM calls, and the
 // calls themselves as they were before the hooks.
 FakeDialogPlan* watched = nullptr;
-decltype(&CoTaskMemFree) realFree = nullptr;
-decltype(&CoUninitialize) realUninitialize = nullptr;
-decltype(&CoInitializeEx) realInitialize = nullptr;
+ComFunctions::CoTaskMemFreeFunction realFree = nullptr;
+ComFunctions::CoUninitializeFunction realUninitialize = nullptr;
+ComFunctions::CoInitializeExFunction realInitialize = nullptr;
 // What COM's initialisation answers instead of itself; S_OK: itself.
 HRESULT initializeFailure = S_OK;
 
@@ -66,9 +66,9 @@ protected:
     // before anything runs that frees or uninitialises.
     FileFailureTest()
     {
-        realFree = freeHook.original<decltype(&CoTaskMemFree)>();
-        realUninitialize = uninitializeHook.original<decltype(&CoUninitialize)>();
-        realInitialize = initializeHook.original<decltype(&CoInitializeEx)>();
+        realFree = freeHook.original();
+        realUninitialize = uninitializeHook.original();
+        realInitialize = initializeHook.original();
         initializeFailure = S_OK;
     }
 
@@ -114,9 +114,11 @@ protected:
     FakeDialogPlan plan;
     Events heldAtBox{"box not shown"};
     std::filesystem::path scratch;
-    ImportHook freeHook{"ole32.dll", "CoTaskMemFree", reinterpret_cast<void*>(&watchedFree)};
-    ImportHook uninitializeHook{"ole32.dll", "CoUninitialize", reinterpret_cast<void*>(&watchedUninitialize)};
-    ImportHook initializeHook{"ole32.dll", "CoInitializeEx", reinterpret_cast<void*>(&watchedInitialize)};
+    ComFunctionHook<ComFunctions::CoTaskMemFreeFunction> freeHook{ComFunctions::get().coTaskMemFree, &watchedFree};
+    ComFunctionHook<ComFunctions::CoUninitializeFunction> uninitializeHook{ComFunctions::get().coUninitialize,
+                                                                           &watchedUninitialize};
+    ComFunctionHook<ComFunctions::CoInitializeExFunction> initializeHook{ComFunctions::get().coInitializeEx,
+                                                                         &watchedInitialize};
 };
 
 const Events dialogOnly{"dialog released", "CoUninitialize"};
