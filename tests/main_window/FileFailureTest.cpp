@@ -2,6 +2,7 @@
 #include "main_window/support/FakeFileDialog.h"
 #include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBlocks.h"
 #include "support/TestFiles.h"
 #include "ui/support/ImportHook.h"
@@ -80,17 +81,12 @@ protected:
         block->applySizeLimits();
         window->data = DisplayDataPtr(std::move(block));
         watched = &plan;
-        scratch = std::filesystem::temp_directory_path() / "oskal-file-failure";
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
     }
 
     void TearDown() override
     {
         watched = nullptr;
         window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
 
     void run(Command command)
@@ -113,7 +109,7 @@ protected:
 
     FakeDialogPlan plan;
     Events heldAtBox{"box not shown"};
-    std::filesystem::path scratch;
+    const ScratchFolder scratch{"oskal-file-failure"};
     ImportHook freeHook{"ole32.dll", "CoTaskMemFree", reinterpret_cast<void*>(&watchedFree)};
     ImportHook uninitializeHook{"ole32.dll", "CoUninitialize", reinterpret_cast<void*>(&watchedUninitialize)};
     ImportHook initializeHook{"ole32.dll", "CoInitializeEx", reinterpret_cast<void*>(&watchedInitialize)};
@@ -194,7 +190,7 @@ TEST_P(SaveFailureTest, SaysFailedToSaveAndWritesNothing)
 
     EXPECT_EQ(heldAtBox, Events{});
     EXPECT_EQ(plan.events, everything);
-    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SaveFailureTest,
@@ -218,7 +214,8 @@ TEST_F(FileFailureTest, FailedSaveKeepsTheOldFile)
     run(Command::save);
 
     EXPECT_EQ(TestFiles::readText(file), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(FileFailureTest, EmptyFileIsRefusedAndChangesNothing)
