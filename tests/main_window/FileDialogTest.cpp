@@ -58,9 +58,7 @@ protected:
     {
         addMonitor(amd, monitorEdid);
         open();
-        auto block = std::make_unique<DisplayData>(monitorEdid);
-        block->applySizeLimits();
-        window->data = DisplayDataPtr(std::move(block));
+        holdData(monitorEdid);
         window->saveFileButton.enable();
     }
 

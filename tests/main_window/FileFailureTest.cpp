@@ -77,9 +77,7 @@ protected:
     {
         addMonitor(amd, monitorEdid);
         open();
-        auto block = std::make_unique<DisplayData>(heldEdid);
-        block->applySizeLimits();
-        window->data = DisplayDataPtr(std::move(block));
+        holdData(heldEdid);
         watched = &plan;
     }
 

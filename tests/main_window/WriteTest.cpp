@@ -106,9 +106,7 @@ protected:
     // usable.
     void hold(const Bytes& bytes)
     {
-        auto block = std::make_unique<DisplayData>(bytes);
-        block->applySizeLimits();
-        window->data = DisplayDataPtr(std::move(block));
+        holdData(bytes);
         window->writeEdidButton.enable();
         window->writeDisplayIdButton.enable();
     }
