@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -98,31 +100,32 @@ const std::vector<CommandRule>& commandRules()
     return rules;
 }
 
+// The member of owner that option names in table; null when it names none.
+template <class Owner, class Member, std::size_t count>
+Member* namedMember(Owner& owner, const std::pair<std::wstring_view, Member Owner::*> (&table)[count],
+                    std::wstring_view option)
+{
+    const auto entry = std::ranges::find(table, option, &std::pair<std::wstring_view, Member Owner::*>::first);
+    return entry == std::end(table) ? nullptr : &(owner.*entry->second);
+}
+
 // Options that take the next word as their value.
 std::optional<std::wstring>* valueOption(CommandLine& line, RawValues& raw, std::wstring_view option)
 {
-    if (option == L"-o") {
-        return &line.output;
-    }
-    if (option == L"--format") {
-        return &raw.format;
-    }
-    if (option == L"--only") {
-        return &raw.only;
-    }
-    if (option == L"--display") {
-        return &line.display;
-    }
-    if (option == L"--in") {
-        return &line.in;
-    }
-    if (option == L"--product-id") {
-        return &line.productId;
-    }
-    if (option == L"--pick") {
-        return &raw.pick;
-    }
-    return nullptr;
+    using Value = std::optional<std::wstring>;
+    static constexpr std::pair<std::wstring_view, Value CommandLine::*> lineValues[] = {
+        {L"-o", &CommandLine::output},
+        {L"--display", &CommandLine::display},
+        {L"--in", &CommandLine::in},
+        {L"--product-id", &CommandLine::productId},
+    };
+    static constexpr std::pair<std::wstring_view, Value RawValues::*> rawValues[] = {
+        {L"--format", &RawValues::format},
+        {L"--only", &RawValues::only},
+        {L"--pick", &RawValues::pick},
+    };
+    Value* value = namedMember(line, lineValues, option);
+    return value ? value : namedMember(raw, rawValues, option);
 }
 
 bool* flagOption(CommandLine& line, std::wstring_view option)
@@ -132,8 +135,7 @@ bool* flagOption(CommandLine& line, std::wstring_view option)
         {L"--force", &CommandLine::force}, {L"--dry-run", &CommandLine::dryRun},
         {L"--all", &CommandLine::all},     {L"--verbose", &CommandLine::verbose},
     };
-    const auto flag = std::ranges::find(flags, option, &std::pair<std::wstring_view, bool CommandLine::*>::first);
-    return flag == std::end(flags) ? nullptr : &(line.*flag->second);
+    return namedMember(line, flags, option);
 }
 
 bool isHelp(std::wstring_view word)

@@ -10,8 +10,7 @@
 #include "data/TextChars.h"
 
 #if defined(_WIN32) || defined(__linux__)
-#include "cli/DisplayChoice.h"
-#include "cli/Platform.h"
+#include "cli/ChosenDisplay.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/ReadProcedure.h"
 
@@ -49,13 +48,12 @@ std::wstring counted(std::size_t count, const std::wstring& one, const std::wstr
 // The monitor's EDID as it reads now, damaged or not.
 bool readDisplay(const CommandLine& line, Output& output, Source& source)
 {
-    const std::unique_ptr<Displays> displays = Platform::displays();
-    const std::optional<std::size_t> index = DisplayChoice::find(*displays, line, output);
-    if (!index) {
+    ChosenDisplay chosen;
+    if (!chosen.find(line, output)) {
         return false;
     }
     DisplayDataPtr data(std::make_unique<DisplayData>());
-    ReadProcedure::readInto(displays->display(*index), BlockTarget::edid, data);
+    ReadProcedure::readInto(chosen.display(), BlockTarget::edid, data);
     source = {*data, L"the display"};
     return true;
 }

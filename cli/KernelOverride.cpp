@@ -28,6 +28,16 @@ std::optional<Target> chooseTarget(const CommandLine& line, Output& output)
     return Target{display.connector(), *display.edid};
 }
 
+// The display, and the command line's file checked against its EDID.
+std::optional<Target> chooseTarget(const CommandLine& line, DisplayData& data, Output& output)
+{
+    std::optional<Target> target = chooseTarget(line, output);
+    if (target && !OverrideCommand::loadChecked(line, target->eeprom, data, output)) {
+        return std::nullopt;
+    }
+    return target;
+}
+
 std::wstring systemError(int error)
 {
     return TextChars::widened(std::strerror(error));
@@ -115,9 +125,9 @@ ExitCode show(const CommandLine& line, Output& output)
 
 ExitCode install(const CommandLine& line, Output& output)
 {
-    const std::optional<Target> target = chooseTarget(line, output);
     DisplayData data;
-    if (!target || !OverrideCommand::loadChecked(line, target->eeprom, data, output)) {
+    const std::optional<Target> target = chooseTarget(line, data, output);
+    if (!target) {
         return ExitCode::failure;
     }
     const KernelEdidOverride kernel(target->connector);
@@ -163,9 +173,9 @@ ExitCode remove(const CommandLine& line, Output& output)
 
 ExitCode tryOverride(const CommandLine& line, Output& output)
 {
-    const std::optional<Target> target = chooseTarget(line, output);
     DisplayData data;
-    if (!target || !OverrideCommand::loadChecked(line, target->eeprom, data, output)) {
+    const std::optional<Target> target = chooseTarget(line, data, output);
+    if (!target) {
         return ExitCode::failure;
     }
     const KernelEdidOverride kernel(target->connector);
@@ -198,22 +208,13 @@ ExitCode reset(const CommandLine& line, Output& output)
     return ExitCode::success;
 }
 
+constexpr OverrideCommand::Action actions[] = {
+    {L"show", show}, {L"install", install}, {L"remove", remove}, {L"try", tryOverride}, {L"reset", reset},
+};
+
 } // namespace
 
 ExitCode KernelOverride::run(const CommandLine& line, Output& output)
 {
-    const std::wstring& action = line.files.front();
-    if (action == L"show") {
-        return show(line, output);
-    }
-    if (action == L"install") {
-        return install(line, output);
-    }
-    if (action == L"remove") {
-        return remove(line, output);
-    }
-    if (action == L"try") {
-        return tryOverride(line, output);
-    }
-    return reset(line, output);
+    return OverrideCommand::perform(actions, line, output);
 }

@@ -46,6 +46,17 @@ ExitCode OverrideCommand::run(const CommandLine& line, Output& output)
 #endif
 }
 
+ExitCode OverrideCommand::perform(std::span<const Action> actions, const CommandLine& line, Output& output)
+{
+    const std::wstring& word = line.files.front();
+    const auto action = std::ranges::find(actions, std::wstring_view(word), &Action::name);
+    if (action == actions.end()) {
+        output.error(L"Unknown override action " + word + L".");
+        return ExitCode::failure;
+    }
+    return action->run(line, output);
+}
+
 std::optional<std::size_t> OverrideCommand::choose(Displays& displays, const CommandLine& line, Output& output)
 {
     std::wstring problem;

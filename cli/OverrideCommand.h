@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 // oskal-cli override: an EDID that the operating system puts in front of
 // the monitor's own, for a monitor whose EEPROM cannot be written (or to try
@@ -17,6 +19,15 @@
 class OverrideCommand {
 public:
     static ExitCode run(const CommandLine& line, Output& output);
+
+    // One of the platform's override actions: its word on the command line
+    // and what it does.
+    struct Action {
+        std::wstring_view name;
+        ExitCode (*run)(const CommandLine& line, Output& output);
+    };
+    // Runs the action the command line's first word names.
+    static ExitCode perform(std::span<const Action> actions, const CommandLine& line, Output& output);
 
     // The display --display names. An override needs no DDC channel, so a
     // display that cannot be read or written may be chosen too.

@@ -1,8 +1,7 @@
 #include "cli/ReadCommand.h"
 
+#include "cli/ChosenDisplay.h"
 #include "cli/DataFiles.h"
-#include "cli/DisplayChoice.h"
-#include "cli/Platform.h"
 #include "data/DisplayData.h"
 #include "data/TextFormats.h"
 #include "display/DisplayImpl.h"
@@ -62,17 +61,15 @@ ExitCode ReadCommand::run(const CommandLine& line, Output& output)
         return ReadAllCommand::run(line, output);
     }
 #endif
-    const std::unique_ptr<Displays> displays = Platform::displays();
-    const std::optional<std::size_t> index = DisplayChoice::find(*displays, line, output);
-    if (!index) {
+    ChosenDisplay chosen;
+    if (!chosen.find(line, output)) {
         return ExitCode::failure;
     }
     DisplayDataPtr data(std::make_unique<DisplayData>());
-    warn(ReadProcedure::run(displays->display(*index), line.displayId ? BlockTarget::displayId : BlockTarget::edid,
-                            data),
+    warn(ReadProcedure::run(chosen.display(), line.displayId ? BlockTarget::displayId : BlockTarget::edid, data),
          output);
     if (!line.displayId) {
-        showKernelCopy(*displays, *index, data->bytes, line, output);
+        showKernelCopy(chosen.displays(), chosen.index(), data->bytes, line, output);
     }
     if (!line.output) {
         printDump(data->bytes, output);

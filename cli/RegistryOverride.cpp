@@ -254,19 +254,16 @@ ExitCode exportInf(const CommandLine& line, Output& output)
     return ExitCode::success;
 }
 
+constexpr OverrideCommand::Action actions[] = {
+    {L"show", show},
+    {L"install", install},
+    {L"remove", remove},
+    {L"export", exportInf},
+};
+
 } // namespace
 
 ExitCode RegistryOverride::run(const CommandLine& line, Output& output)
 {
-    const std::wstring& action = line.files.front();
-    if (action == L"show") {
-        return show(line, output);
-    }
-    if (action == L"install") {
-        return install(line, output);
-    }
-    if (action == L"remove") {
-        return remove(line, output);
-    }
-    return exportInf(line, output);
+    return OverrideCommand::perform(actions, line, output);
 }

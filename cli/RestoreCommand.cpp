@@ -1,7 +1,7 @@
 #include "cli/RestoreCommand.h"
 
+#include "cli/ChosenDisplay.h"
 #include "cli/DataFiles.h"
-#include "cli/DisplayChoice.h"
 #include "cli/Platform.h"
 #include "cli/WriteCommand.h"
 #include "cli/WriteConsent.h"
@@ -10,8 +10,6 @@
 #include "procedures/BlockTarget.h"
 #include "procedures/RestoreProcedure.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -72,12 +70,11 @@ ExitCode RestoreCommand::run(const CommandLine& line, Output& output)
     if (!line.files.empty() && !DataFiles::loadWhole(line.files.front(), backup, output)) {
         return ExitCode::failure;
     }
-    const std::unique_ptr<Displays> displays = Platform::displays();
-    const std::optional<std::size_t> index = DisplayChoice::find(*displays, line, output);
-    if (!index) {
+    ChosenDisplay chosen;
+    if (!chosen.find(line, output)) {
         return ExitCode::failure;
     }
-    Oskal::DisplayImpl& display = displays->display(*index);
+    Oskal::DisplayImpl& display = chosen.display();
     const BlockTarget& target = line.displayId ? BlockTarget::displayId : BlockTarget::edid;
     if (line.files.empty()) {
         return listBackups(display, target, output);

@@ -1,7 +1,7 @@
 #include "cli/WriteCommand.h"
 
+#include "cli/ChosenDisplay.h"
 #include "cli/DataFiles.h"
-#include "cli/DisplayChoice.h"
 #include "cli/Platform.h"
 #include "cli/WriteConsent.h"
 #include "data/DisplayData.h"
@@ -11,8 +11,6 @@
 #include "procedures/LoadProcedure.h"
 #include "procedures/WriteProcedure.h"
 
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -87,12 +85,11 @@ ExitCode WriteCommand::run(const CommandLine& line, Output& output)
     if (!DataFiles::load(line.files.front(), data, output)) {
         return ExitCode::failure;
     }
-    const std::unique_ptr<Displays> displays = Platform::displays();
-    const std::optional<std::size_t> index = DisplayChoice::find(*displays, line, output);
-    if (!index) {
+    ChosenDisplay chosen;
+    if (!chosen.find(line, output)) {
         return ExitCode::failure;
     }
-    Oskal::DisplayImpl& display = displays->display(*index);
+    Oskal::DisplayImpl& display = chosen.display();
     if (!acceptsFile(data, display, line, output)) {
         return ExitCode::failure;
     }
@@ -102,7 +99,7 @@ ExitCode WriteCommand::run(const CommandLine& line, Output& output)
     const WriteProcedure::Result result = WriteProcedure::run(display, target, data, backupFolder, consent);
     const ExitCode code = report(result, consent, backupFolder, output);
     if (result.outcome == Outcome::written && !line.displayId) {
-        tellKernelCopy(*displays, *index, output);
+        tellKernelCopy(chosen.displays(), chosen.index(), output);
     }
     return code;
 }

@@ -6,7 +6,9 @@
 #include "ui/ScreenDC.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstddef>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -93,6 +95,20 @@ RowWidths buttonRow(const UI::Font& font, const UI::Controls::Button& first, con
         row.third = rowWidth - 2 * gap - row.first - row.second;
     }
     return row;
+}
+
+// The row's buttons side by side from (x, y), gap apart, in its widths.
+void placeRow(const UI::Font& font, const std::array<UI::Controls::Button*, 3>& buttons, const RowWidths& row, int x,
+              int y, int height, int gap)
+{
+    const std::array<int, 3> widths = {row.first, row.second, row.third};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setFont(font);
+        buttons[i]->move(x, y);
+        buttons[i]->resize(widths[i], height);
+        x = buttons[i]->right() + gap;
+        y = buttons[i]->y();
+    }
 }
 
 }
@@ -241,29 +257,15 @@ bool MainWindow::layout(bool resizeWindow)
     dataGroup.setFont(uiFont);
     dataGroup.move(displayLabel.x(), displaySelector.y() + ch + 2 * m);
 
-    readEdidButton.setFont(uiFont);
-    readEdidButton.move(dataGroup.x() + b + m, dataGroup.y() + b + 2 * m);
-    readEdidButton.resize(upper.first, ch);
-    readDisplayIdButton.setFont(uiFont);
-    readDisplayIdButton.move(readEdidButton.right() + g, readEdidButton.y());
-    readDisplayIdButton.resize(upper.second, ch);
-    saveFileButton.setFont(uiFont);
-    saveFileButton.move(readDisplayIdButton.right() + g, readDisplayIdButton.y());
-    saveFileButton.resize(upper.third, ch);
+    placeRow(uiFont, {&readEdidButton, &readDisplayIdButton, &saveFileButton}, upper, dataGroup.x() + b + m,
+             dataGroup.y() + b + 2 * m, ch, g);
 
     dataView.setFont(dataFont);
     dataView.move(readEdidButton.x(), readEdidButton.bottom() + m);
     dataView.resize(dataWidth, dataHeight);
 
-    loadFileButton.setFont(uiFont);
-    loadFileButton.move(dataView.x(), dataView.bottom() + m);
-    loadFileButton.resize(lower.first, ch);
-    writeEdidButton.setFont(uiFont);
-    writeEdidButton.move(loadFileButton.right() + g, loadFileButton.y());
-    writeEdidButton.resize(lower.second, ch);
-    writeDisplayIdButton.setFont(uiFont);
-    writeDisplayIdButton.move(writeEdidButton.right() + g, writeEdidButton.y());
-    writeDisplayIdButton.resize(lower.third, ch);
+    placeRow(uiFont, {&loadFileButton, &writeEdidButton, &writeDisplayIdButton}, lower, dataView.x(),
+             dataView.bottom() + m, ch, g);
 
     dataGroup.resizeTo(writeDisplayIdButton.right() + b + m, writeDisplayIdButton.bottom() + b + m);
 

@@ -5,19 +5,9 @@
 namespace UI {
 
 ClientDC::ClientDC(const Control& control)
-    : ClientDC(control.handle())
+    : DC(acquired(GetDC(control.handle()), L"GetDC failed."),
+         [window = control.handle()](HDC dc) { ReleaseDC(window, dc); })
 {
-}
-
-ClientDC::ClientDC(HWND control)
-    : DC(acquired(GetDC(control), L"GetDC failed."), [control](HDC dc) { ReleaseDC(control, dc); })
-    , hwnd(control)
-{
-}
-
-HWND ClientDC::window() const
-{
-    return hwnd;
 }
 
 }

@@ -11,13 +11,6 @@ class ClientDC : public DC {
 public:
     // Raises "GetDC failed.".
     explicit ClientDC(const Control& control);
-
-    HWND window() const;
-
-private:
-    explicit ClientDC(HWND control);
-
-    HWND hwnd = nullptr;
 };
 
 }

@@ -5,19 +5,9 @@
 namespace UI {
 
 WindowDC::WindowDC(const Control& control)
-    : WindowDC(control.handle())
+    : DC(acquired(GetWindowDC(control.handle()), L"GetWindowDC failed."),
+         [window = control.handle()](HDC dc) { ReleaseDC(window, dc); })
 {
-}
-
-WindowDC::WindowDC(HWND control)
-    : DC(acquired(GetWindowDC(control), L"GetWindowDC failed."), [control](HDC dc) { ReleaseDC(control, dc); })
-    , hwnd(control)
-{
-}
-
-HWND WindowDC::window() const
-{
-    return hwnd;
 }
 
 }

@@ -12,13 +12,6 @@ class WindowDC : public DC {
 public:
     // Raises "GetWindowDC failed.".
     explicit WindowDC(const Control& control);
-
-    HWND window() const;
-
-private:
-    explicit WindowDC(HWND control);
-
-    HWND hwnd = nullptr;
 };
 
 }

@@ -8,6 +8,22 @@ namespace {
 constexpr DWORD longestKeyName = 256;
 constexpr DWORD longestValueName = 16384;
 
+// RegEnumKeyExW and RegEnumValueW name one entry of the key per index, and
+// fail past the last.
+template <class Enumerate>
+std::vector<std::wstring> entryNames(HKEY key, DWORD longest, Enumerate enumerate)
+{
+    std::vector<std::wstring> names;
+    std::wstring name(longest, L'\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = longest;
+        if (enumerate(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            return names;
+        }
+        names.emplace_back(name.data(), length);
+    }
+}
+
 } // namespace
 
 RegistryKey::~RegistryKey()
@@ -67,28 +83,12 @@ HKEY RegistryKey::handle() const
 
 std::vector<std::wstring> RegistryKey::subkeyNames() const
 {
-    std::vector<std::wstring> names;
-    std::wstring name(longestKeyName, L'\0');
-    for (DWORD index = 0;; ++index) {
-        DWORD length = longestKeyName;
-        if (RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-            return names;
-        }
-        names.emplace_back(name.data(), length);
-    }
+    return entryNames(key, longestKeyName, RegEnumKeyExW);
 }
 
 std::vector<std::wstring> RegistryKey::valueNames() const
 {
-    std::vector<std::wstring> names;
-    std::wstring name(longestValueName, L'\0');
-    for (DWORD index = 0;; ++index) {
-        DWORD length = longestValueName;
-        if (RegEnumValueW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-            return names;
-        }
-        names.emplace_back(name.data(), length);
-    }
+    return entryNames(key, longestValueName, RegEnumValueW);
 }
 
 bool RegistryKey::binaryValue(const std::wstring& name, std::vector<std::uint8_t>& bytes) const

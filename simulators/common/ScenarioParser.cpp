@@ -83,6 +83,20 @@ void expectName(const std::string& name, const std::string_view (&names)[count])
     }
 }
 
+// "<name> <n>" or "<name> <n> after <k>": n faults, where given after k
+// transfers that go through.
+void faultCount(const std::vector<std::string>& words, int& count, int& before)
+{
+    expectCount(words, 1, 3);
+    if (words.size() == 3 || (words.size() == 4 && words[2] != "after")) {
+        fail("'" + words[0] + "' takes <n> or <n> after <k>");
+    }
+    count = intIn(words[1], 0, 0x7FFFFFFF);
+    if (words.size() == 4) {
+        before = intIn(words[3], 0, 0x7FFFFFFF);
+    }
+}
+
 std::vector<std::uint8_t> hexBytes(const std::vector<std::string>& words, std::size_t first)
 {
     std::vector<std::uint8_t> bytes;
@@ -312,25 +326,11 @@ bool ScenarioParser::parseDisplayLine(const Words& words, SimDisplay& display)
         return true;
     }
     if (words[0] == "fail-writes") {
-        expectCount(words, 1, 3);
-        if (words.size() == 3 || (words.size() == 4 && words[2] != "after")) {
-            fail("'fail-writes' takes <n> or <n> after <k>");
-        }
-        display.failWrites = intIn(words[1], 0, 0x7FFFFFFF);
-        if (words.size() == 4) {
-            display.writesBeforeFailing = intIn(words[3], 0, 0x7FFFFFFF);
-        }
+        faultCount(words, display.failWrites, display.writesBeforeFailing);
         return true;
     }
     if (words[0] == "garble-reads") {
-        expectCount(words, 1, 3);
-        if (words.size() == 3 || (words.size() == 4 && words[2] != "after")) {
-            fail("'garble-reads' takes <n> or <n> after <k>");
-        }
-        display.garbleReads = intIn(words[1], 0, 0x7FFFFFFF);
-        if (words.size() == 4) {
-            display.readsBeforeGarbling = intIn(words[3], 0, 0x7FFFFFFF);
-        }
+        faultCount(words, display.garbleReads, display.readsBeforeGarbling);
         return true;
     }
     if (words[0] == "random-faults") {

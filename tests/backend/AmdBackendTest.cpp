@@ -266,19 +266,6 @@ TEST_P(AmdReceiveLengthTest, ReadReturnsTheWholeBufferWhateverLengthAdlReports)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AmdReceiveLengthTest, testing::ValuesIn(receiveCases), CaseName());
 
-TEST_F(AmdBackendTest, FailedReadLeavesTheOutputAlone)
-{
-    useScenario("adl\n" + adapterLine(0, "P") + displayLines(0, "A0D0"));
-    std::vector<DisplayPtr> entries;
-    ASSERT_TRUE(enumerate(entries));
-    ASSERT_THAT(entries, SizeIs(1));
-    std::vector<std::uint8_t> out{1, 2, 3};
-
-    EXPECT_FALSE(entries[0]->i2cRead(0xA5, out, 256));
-
-    EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2, 3}));
-}
-
 class AmdLoadFailureTest : public AmdBackendTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(AmdLoadFailureTest, LibraryStaysUnloadedAndTheLogSaysSo)

@@ -1,6 +1,6 @@
 // writeAndVerify through each back end into a simulated EEPROM, and what the
 // EEPROM holds afterwards, read by a new list after the libraries were
-// unloaded and loaded again.
+// unloaded and loaded again; and a read that fails, through each back end.
 
 #include "simulator_support/ScenarioText.h"
 #include "simulator_support/SimulatorFixture.h"
@@ -8,6 +8,7 @@
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 #include "display/system_drivers/VendorBackends.h"
+#include "support/CaseName.h"
 #include "support/TestBlocks.h"
 
 #include <gmock/gmock.h>
@@ -96,5 +97,23 @@ std::string writeCaseName(const testing::TestParamInfo<std::tuple<Vendor, WriteC
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackendWriteTest,
                          testing::Combine(testing::ValuesIn(vendors), testing::ValuesIn(writeCases)), writeCaseName);
+
+class BackendReadTest : public SimulatorFixture, public testing::WithParamInterface<Vendor> {};
+
+// Nothing answers at 0xA5: the output keeps what it held.
+TEST_P(BackendReadTest, FailedReadLeavesTheOutputAlone)
+{
+    useScenario(GetParam().scenario + displayLines(0, "D0"));
+    DisplayList list(std::make_unique<VendorBackends>());
+    ASSERT_TRUE(list.refresh());
+    ASSERT_EQ(list.entries.size(), 1u);
+    std::vector<std::uint8_t> out{1, 2, 3};
+
+    EXPECT_FALSE(list.entries[0]->i2cRead(0xA5, out, 256));
+
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Vendors, BackendReadTest, testing::ValuesIn(vendors), CaseName());
 
 }

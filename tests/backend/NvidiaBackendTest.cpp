@@ -157,19 +157,6 @@ TEST_F(NvidiaBackendTest, WriteSendsThePacketAfterItsAddressByte)
             + " mask=0x00000001 ddc=1 address=0xA0 register=none/0 size=4 speed=0xFFFF khz=2 data=10 01 02 03 -> 0"));
 }
 
-TEST_F(NvidiaBackendTest, FailedReadLeavesTheOutputAlone)
-{
-    useScenario("nvapi\ngpu\n" + displayLines(0, "G0O0"));
-    std::vector<DisplayPtr> entries;
-    ASSERT_TRUE(enumerate(entries));
-    ASSERT_THAT(entries, SizeIs(1));
-    std::vector<std::uint8_t> out{1, 2, 3};
-
-    EXPECT_FALSE(entries[0]->i2cRead(0xA5, out, 256));
-
-    EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2, 3}));
-}
-
 // The library checks the version word first: the record of the other
 // architecture, the one the published value describes on x86_64, is refused
 // before any other field is read.

@@ -128,10 +128,7 @@ TEST_F(FileCommandTest, BackupOfAWriteBrokenOffPartWayRestoresTheMonitor)
 {
     useScenario(threeMonitors("fail-writes 10 after 1\n"));
     openWindow();
-    select(2);
-    readEdid(last);
-    select(0);
-    writeEdid();
+    writeLastIntoFirst();
     const std::filesystem::path backup = answerWriteFailure();
     EXPECT_EQ(TestFiles::readBytes(backup), first);
 

@@ -24,11 +24,7 @@ TEST_F(I686ProgramTest, WritesAnotherMonitorsEdidAndClosesWithZero)
     useScenario(threeMonitors());
     openWindow(program, true);
     EXPECT_EQ(window->text(), programTitle);
-    select(2);
-    readEdid(last);
-    select(0);
-
-    writeEdid();
+    writeLastIntoFirst();
     expectBox(L"Data written successfully.", L"Write EDID", BoxIcon::none, IDOK);
     readEdid(last);
     closeWindow();

@@ -66,6 +66,14 @@ void WriteCommandTest::writeEdid() const
     expectBox(question, L"Write EDID", BoxIcon::none, IDYES);
 }
 
+void WriteCommandTest::writeLastIntoFirst() const
+{
+    select(2);
+    readEdid(last);
+    select(0);
+    writeEdid();
+}
+
 std::filesystem::path WriteCommandTest::answerWriteFailure() const
 {
     const std::wstring failure = answerBox(L"Write EDID", IDOK);
@@ -88,11 +96,7 @@ TEST_F(WriteCommandTest, WritesAnotherMonitorsEdidWhichStaysAfterARestart)
 {
     useScenario(threeMonitors());
     openWindow();
-    select(2);
-    readEdid(last);
-    select(0);
-
-    writeEdid();
+    writeLastIntoFirst();
     expectBox(L"Data written successfully.", L"Write EDID", BoxIcon::none, IDOK);
     readEdid(last);
     EXPECT_EQ(selector->query(CB_GETCURSEL), 0);
@@ -117,11 +121,7 @@ TEST_F(WriteCommandTest, WriteProtectedAndRefusingMonitorsSayWhatHappened)
     // failure finds its old block.
     useScenario(threeMonitors("write-protect\n", "fail-writes 10\n"));
     openWindow();
-    select(2);
-    readEdid(last);
-
-    select(0);
-    writeEdid();
+    writeLastIntoFirst();
     expectBox(L"Display is write-protected.", L"Write EDID", BoxIcon::error, IDOK);
     readEdid(first);
 

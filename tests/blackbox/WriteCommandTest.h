@@ -29,6 +29,9 @@ protected:
     // Write EDID on the selected monitor, answered Yes; the outcome's box
     // is left for the caller.
     void writeEdid() const;
+    // Reads LAST's EDID, selects FIRST and writes it there as writeEdid()
+    // does; the outcome's box is left for the caller.
+    void writeLastIntoFirst() const;
     // Answers the box of a Write EDID that failed to write, which must say
     // so and name the backup; returns the backup's path.
     std::filesystem::path answerWriteFailure() const;

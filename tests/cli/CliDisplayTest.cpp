@@ -9,6 +9,7 @@
 #include "simulator_support/ScenarioText.h"
 #include "simulator_support/SimulatorFixture.h"
 #include "simulator_support/UserBackups.h"
+#include "simulator_support/WriteFailureCase.h"
 #include "support/DataViewText.h"
 #include "support/TestBlocks.h"
 
@@ -201,14 +202,7 @@ TEST_F(CliDisplayTest, DataAlreadyThereSendsNothing)
     EXPECT_EQ(dataWrites(), 0);
 }
 
-struct FailureCase {
-    std::string name;
-    std::string monitor;
-    std::string message;
-    bool backupLine;
-};
-
-class CliWriteFailureTest : public CliDisplayTest, public testing::WithParamInterface<FailureCase> {};
+class CliWriteFailureTest : public CliDisplayTest, public testing::WithParamInterface<WriteFailureCase> {};
 
 TEST_P(CliWriteFailureTest, ExitsWithThreeAndNamesTheBackup)
 {
@@ -218,22 +212,11 @@ TEST_P(CliWriteFailureTest, ExitsWithThreeAndNamesTheBackup)
     const auto backup = backupPath(write);
     ASSERT_FALSE(backup.empty()) << write.out;
     EXPECT_EQ(DataTestSupport::readBytes(backup), original);
-    std::string expected = GetParam().message + "\n";
-    if (GetParam().backupLine) {
-        expected += "The display's previous data are saved in " + backup.string() + ".\n";
-    }
-    EXPECT_EQ(write.err, expected);
+    EXPECT_EQ(write.err, GetParam().message + "\n");
     EXPECT_EQ(eeprom(), original);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Monitors, CliWriteFailureTest,
-    testing::Values(FailureCase{"WriteProtected", "write-protect\n", "Display is write-protected.", false},
-                    // The first packet never went in, and a read after the
-                    // failure finds the old bytes: nothing changed.
-                    FailureCase{"PacketRefused", "fail-writes 10\n",
-                                "Failed to write data.\nThe display's data are unchanged.", false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Monitors, CliWriteFailureTest, testing::ValuesIn(writeFailureCases), CaseName());
 
 // The monitor takes the first page and then refuses every attempt at the
 // next: it holds neither block, and only the backup gets its own back.
@@ -426,31 +409,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The extension count corrupted to 0 while bytes 128-255 still hold the
 // monitor's CTA block: it declares 128 bytes.
-Bytes corruptedCount()
-{
-    Bytes bytes = original;
-    bytes[126] = 0;
-    return bytes;
-}
-
-Bytes headerRepeated()
-{
-    Bytes bytes;
-    for (int i = 0; i < 32; ++i) {
-        bytes.insert(bytes.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
-    }
-    return bytes;
-}
+const Bytes corruptedCount = DataTestSupport::with(original, 126, {0});
 
 // The backup holds all 256 bytes the write changed, restore lists it and
 // puts every byte back, and the next write's backup shows them there.
 TEST_F(CliDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
 {
-    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, corruptedCount()));
+    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, corruptedCount));
     const CliProcess write = CliProcess::run({L"write", file("new.bin", desired).wstring()});
     ASSERT_EQ(write.exitCode, 0) << write.err;
     const auto backup = backupPath(write);
-    EXPECT_EQ(DataTestSupport::readBytes(backup), corruptedCount());
+    EXPECT_EQ(DataTestSupport::readBytes(backup), corruptedCount);
 
     const std::ptrdiff_t writtenBefore = dataWrites();
     const CliProcess list = CliProcess::run({L"restore"});
@@ -465,7 +434,7 @@ TEST_F(CliDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
 
     const CliProcess again = CliProcess::run({L"write", file("new.bin", desired).wstring()});
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(DataTestSupport::readBytes(backupPath(again)), corruptedCount()) << "restored untrimmed";
+    EXPECT_EQ(DataTestSupport::readBytes(backupPath(again)), corruptedCount) << "restored untrimmed";
 }
 
 TEST_F(CliDisplayTest, RestoreRefusesAnotherProductOrAddressUnlessForced)
@@ -516,7 +485,7 @@ TEST_F(CliDisplayTest, ReadsThatNeverAgreeSendNothing)
 TEST_F(CliDisplayTest, TheHeaderRepeatedIsRefusedUnlessForced)
 {
     useScenario(oneMonitor());
-    const CliProcess write = CliProcess::run({L"write", file("repeat.bin", headerRepeated()).wstring()});
+    const CliProcess write = CliProcess::run({L"write", file("repeat.bin", TestBlocks::headerRepeated()).wstring()});
     EXPECT_EQ(write.exitCode, 1);
     EXPECT_EQ(write.err,
               "Data are a transfer fault: EDID header repeated.\n"
@@ -526,14 +495,14 @@ TEST_F(CliDisplayTest, TheHeaderRepeatedIsRefusedUnlessForced)
 
 TEST_F(CliDisplayTest, AReadOfTheHeaderRepeatedIsNamedAndKeptAsRead)
 {
-    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, headerRepeated()));
+    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, TestBlocks::headerRepeated()));
     const CliProcess read = CliProcess::run({L"read"});
     EXPECT_EQ(read.exitCode, 0);
     EXPECT_EQ(read.err,
               "The data read are the EDID header (00 FF FF FF FF FF FF 00) again and again: the display "
               "adapter did not pass the display's data on. They are shown as read; do not repair them or "
               "write them to a display.\n");
-    EXPECT_EQ(read.out, dumpLines(headerRepeated()));
+    EXPECT_EQ(read.out, dumpLines(TestBlocks::headerRepeated()));
 }
 
 } // namespace

@@ -30,16 +30,6 @@ Bytes edidDeclaringFourBlocks()
     return Bytes(bytes.begin(), bytes.begin() + 256);
 }
 
-// What some adapters return for every offset: the EDID header again and again.
-Bytes headerRepeated()
-{
-    Bytes bytes;
-    for (int i = 0; i < 32; ++i) {
-        bytes.insert(bytes.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
-    }
-    return bytes;
-}
-
 const std::wstring headerRepeatedVerdict =
     L"The data read are the EDID header (00 FF FF FF FF FF FF 00) again and again: the display adapter did not "
     L"pass the display's data on. They are shown as read; do not repair them or write them to a display.";
@@ -101,10 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                              displayIdAnnouncingASecondSection(), &RepairStep::displayIdSteps(), L"", true},
                     // Named in place of the repairs and of the 255 extensions
                     // its byte 126 seems to declare; kept as read.
-                    ReadCase{"HeaderRepeatedAtTheEdidAddress", &BlockTarget::edid, headerRepeated(), nullptr,
-                             headerRepeatedVerdict, false},
-                    ReadCase{"HeaderRepeatedAtTheDisplayIdAddress", &BlockTarget::displayId, headerRepeated(), nullptr,
-                             headerRepeatedVerdict, false}),
+                    ReadCase{"HeaderRepeatedAtTheEdidAddress", &BlockTarget::edid, TestBlocks::headerRepeated(),
+                             nullptr, headerRepeatedVerdict, false},
+                    ReadCase{"HeaderRepeatedAtTheDisplayIdAddress", &BlockTarget::displayId,
+                             TestBlocks::headerRepeated(), nullptr, headerRepeatedVerdict, false}),
     CaseName());
 
 TEST(ReadProcedureFailureTest, AMonitorThatDoesNotAnswerChangesNothing)

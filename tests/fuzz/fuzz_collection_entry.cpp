@@ -4,13 +4,13 @@
 // back the form it describes; the grouping's key must keep the block's size,
 // and a serial put in must leave the checksums valid.
 
+#include "FuzzTarget.h"
 #include "data/CollectionEntry.h"
 #include "data/EdidGroups.h"
 #include "data/EdidSerial.h"
 #include "data/TextFormats.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,12 +19,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
+using FuzzTarget::require;
 
 // The collection's own form of the bytes, as the reader describes it.
 std::string entryText(const Bytes& bytes)

@@ -5,6 +5,7 @@
 // refuse and leave the data as they were, or give an EDID that holds
 // exactly the blocks its count declares, every checksum right.
 
+#include "FuzzTarget.h"
 #include "data/CvtTiming.h"
 #include "data/DisplayData.h"
 #include "data/EdidBaseSummary.h"
@@ -15,13 +16,9 @@
 #include "data/EdidRangeLimitsEdit.h"
 #include "data/EdidRgbOnly.h"
 #include "data/EdidSerialNumber.h"
-#include "support/ScratchFolder.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,19 +28,7 @@ constexpr std::int32_t blockSize = 128;
 constexpr std::size_t maxEdits = 8;
 constexpr int editKinds = 11;
 
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-const std::filesystem::path& scratchFile()
-{
-    static const ScratchFolder folder("oskal-fuzz");
-    static const std::filesystem::path file = folder / "input";
-    return file;
-}
+using FuzzTarget::require;
 
 const std::array<std::string, 5> texts = {"OSKAL", "", "THIRTEEN CHAR", "FOURTEEN CHARS", "TAB\tX"};
 const std::array<std::string, 4> productIds = {"ABC1234", "abc0000", "A1C1234", "ZZZFFFF"};
@@ -118,12 +103,8 @@ bool makeEdid(DisplayData& data)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
 {
-    {
-        std::ofstream file(scratchFile(), std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(input), static_cast<std::streamsize>(size));
-    }
     DisplayData data;
-    if (!data.loadFile(scratchFile().wstring()) || !makeEdid(data)) {
+    if (!data.loadFile(FuzzTarget::savedInput(input, size)) || !makeEdid(data)) {
         return 0;
     }
     for (std::size_t i = 0; i < std::min(size, maxEdits); ++i) {

@@ -2,33 +2,16 @@
 // it loaded and to the input bytes themselves: none may read or write past
 // the bytes held, and the loader must keep to the size limits.
 
+#include "FuzzTarget.h"
 #include "data/DisplayData.h"
-#include "support/ScratchFolder.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-// A folder of this process's own, so that parallel fuzzing jobs never share
-// the file; removed at exit with the static holder.
-const std::filesystem::path& scratchFile()
-{
-    static const ScratchFolder folder("oskal-fuzz");
-    static const std::filesystem::path file = folder / "input";
-    return file;
-}
+using FuzzTarget::require;
 
 void queryAll(const DisplayData& data)
 {
@@ -96,17 +79,8 @@ void exercise(const DisplayData& data)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
 {
-    {
-        // A new file each time: ext4 flushes a file that is truncated and
-        // written again when it is closed, which would cost a disk write
-        // per input.
-        std::filesystem::remove(scratchFile());
-        std::ofstream file(scratchFile(), std::ios::binary);
-        file.write(reinterpret_cast<const char*>(input), static_cast<std::streamsize>(size));
-        require(file.good());
-    }
     DisplayData loaded;
-    require(loaded.loadFile(scratchFile().wstring()));
+    require(loaded.loadFile(FuzzTarget::savedInput(input, size)));
     require(loaded.size() <= DisplayData::maxSize && loaded.fullSize <= DisplayData::maxSize + 1);
     require(loaded.fullSize >= loaded.size());
     exercise(loaded);

@@ -3,46 +3,17 @@
 // split off a tail without losing a byte, repair structures of any length
 // within their bytes, and the text formats must carry every byte back.
 
+#include "FuzzTarget.h"
 #include "data/DisplayData.h"
 #include "data/TransferFault.h"
-#include "support/ScratchFolder.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-const ScratchFolder& scratch()
-{
-    static const ScratchFolder folder("oskal-fuzz-whole");
-    return folder;
-}
-
-std::wstring scratchPath(const char* name)
-{
-    return (scratch() / name).wstring();
-}
-
-void writeInput(const std::uint8_t* input, std::size_t size)
-{
-    // A new file each time, as in fuzz_load_file: no flush per input.
-    const std::filesystem::path path = scratch() / "input";
-    std::filesystem::remove(path);
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(input), static_cast<std::streamsize>(size));
-    require(file.good());
-}
+using FuzzTarget::require;
 
 // The structure and its tail are the loaded bytes, split.
 void splitKeepsEveryByte(const DisplayData& loaded)
@@ -74,7 +45,7 @@ void textFormatsCarryEveryByte(const DisplayData& loaded)
         if (loaded.size() == 0) {
             continue;
         }
-        const std::wstring path = scratchPath("saved");
+        const std::wstring path = FuzzTarget::scratchFile("saved").wstring();
         require((loaded.*save)(path));
         DisplayData back;
         require(back.loadWholeFile(path));
@@ -86,9 +57,8 @@ void textFormatsCarryEveryByte(const DisplayData& loaded)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size)
 {
-    writeInput(input, size);
     DisplayData loaded;
-    require(loaded.loadWholeFile(scratchPath("input")));
+    require(loaded.loadWholeFile(FuzzTarget::savedInput(input, size)));
     require(loaded.size() <= DisplayData::maxFileSize);
     require(loaded.fullSize >= loaded.size() && loaded.fullSize <= DisplayData::maxFileSize + 1);
     splitKeepsEveryByte(loaded);

@@ -4,6 +4,7 @@
 // inverting every byte outside the block changes nothing, and neither does
 // cutting the data off where the block ends.
 
+#include "FuzzTarget.h"
 #include "data/DisplayData.h"
 #include "data/DisplayIdSectionSummary.h"
 #include "data/EdidBaseSummary.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -25,12 +25,7 @@ constexpr std::int32_t sectionInExtension = 1;
 constexpr std::int32_t sectionRoomInExtension = 126;
 constexpr std::int32_t sectionMaxSize = 256;
 
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
+using FuzzTarget::require;
 
 // One block's decoding: whether the variant of the data it is given yields
 // the summary the untouched data yielded.

@@ -5,6 +5,7 @@
 #include "KernelFixture.h"
 
 #include "simulator_support/ScenarioText.h"
+#include "simulator_support/WriteFailureCase.h"
 #include "support/CaseName.h"
 #include "support/TestBlocks.h"
 
@@ -345,14 +346,7 @@ INSTANTIATE_TEST_SUITE_P(StateFolders, LinuxBackupTest,
                                                     "home/.local/state/oskal/backups"}),
                          CaseName());
 
-struct FailureCase {
-    std::string name;
-    std::string monitor;
-    std::string message;
-    bool backupLine;
-};
-
-class LinuxWriteFailureTest : public KernelFixture, public testing::WithParamInterface<FailureCase> {};
+class LinuxWriteFailureTest : public KernelFixture, public testing::WithParamInterface<WriteFailureCase> {};
 
 TEST_P(LinuxWriteFailureTest, ExitsWithThreeAndNamesTheBackup)
 {
@@ -362,22 +356,11 @@ TEST_P(LinuxWriteFailureTest, ExitsWithThreeAndNamesTheBackup)
     const auto backup = backupPath(write);
     ASSERT_FALSE(backup.empty()) << write.out;
     EXPECT_EQ(DataTestSupport::readBytes(backup), original);
-    std::string expected = GetParam().message + "\n";
-    if (GetParam().backupLine) {
-        expected += "The display's previous data are saved in " + backup.string() + ".\n";
-    }
-    EXPECT_EQ(write.err, expected);
+    EXPECT_EQ(write.err, GetParam().message + "\n");
     EXPECT_EQ(eeprom(monitorBus), original);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Monitors, LinuxWriteFailureTest,
-    testing::Values(FailureCase{"WriteProtected", "write-protect\n", "Display is write-protected.", false},
-                    // The first packet never went in, and a read after the
-                    // failure finds the old bytes: nothing changed.
-                    FailureCase{"PacketRefused", "fail-writes 10\n",
-                                "Failed to write data.\nThe display's data are unchanged.", false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Monitors, LinuxWriteFailureTest, testing::ValuesIn(writeFailureCases), CaseName());
 
 // The monitor takes the first page and then refuses every attempt at the
 // next: it holds neither block, and only the backup gets its own back.
@@ -723,21 +706,7 @@ TEST_F(LinuxDisplayTest, BackupFolderTheUserCannotWriteIsNamedWithTheReason)
 
 // The extension count corrupted to 0 while bytes 128-255 still hold the
 // monitor's CTA block: it declares 128 bytes.
-Bytes corruptedCount()
-{
-    Bytes bytes = original;
-    bytes[126] = 0;
-    return bytes;
-}
-
-Bytes headerRepeated()
-{
-    Bytes bytes;
-    for (int i = 0; i < 32; ++i) {
-        bytes.insert(bytes.end(), {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00});
-    }
-    return bytes;
-}
+const Bytes corruptedCount = DataTestSupport::with(original, 126, {0});
 
 bool anyDataPacket(const Lines& lines)
 {
@@ -748,11 +717,11 @@ bool anyDataPacket(const Lines& lines)
 // and puts every byte back.
 TEST_F(LinuxDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
 {
-    useKernel(oneMonitor(corruptedCount()));
+    useKernel(oneMonitor(corruptedCount));
     const CliInBed write = run({"write", file("new.bin", desired).string()});
     ASSERT_EQ(write.exitCode, 0) << write.err;
     const auto backup = backupPath(write);
-    EXPECT_EQ(DataTestSupport::readBytes(backup), corruptedCount());
+    EXPECT_EQ(DataTestSupport::readBytes(backup), corruptedCount);
 
     const std::size_t before = log(monitorBus).size();
     const CliInBed list = run({"restore"});
@@ -762,7 +731,7 @@ TEST_F(LinuxDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
 
     const CliInBed restore = run({"restore", backup.string()});
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
-    EXPECT_EQ(eeprom(monitorBus), corruptedCount()) << "every byte, untrimmed and unrepaired";
+    EXPECT_EQ(eeprom(monitorBus), corruptedCount) << "every byte, untrimmed and unrepaired";
     EXPECT_EQ(DataTestSupport::readBytes(backupPath(restore)), desired);
 }
 
@@ -812,7 +781,7 @@ TEST_F(LinuxDisplayTest, ReadsThatNeverAgreeSendNothing)
 TEST_F(LinuxDisplayTest, TheHeaderRepeatedIsRefusedUnlessForced)
 {
     useKernel(oneMonitor());
-    const CliInBed write = run({"write", file("repeat.bin", headerRepeated()).string()});
+    const CliInBed write = run({"write", file("repeat.bin", TestBlocks::headerRepeated()).string()});
     EXPECT_EQ(write.exitCode, 1);
     EXPECT_EQ(write.err,
               "Data are a transfer fault: EDID header repeated.\n"

@@ -3,6 +3,7 @@
 #include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
 #include "support/DataViewText.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBlocks.h"
 #include "support/TestFiles.h"
 
@@ -57,20 +58,13 @@ protected:
     {
         addMonitor(amd, monitorEdid);
         open();
-        auto block = std::make_unique<DisplayData>(monitorEdid);
-        block->applySizeLimits();
-        window->data = DisplayDataPtr(std::move(block));
+        holdData(monitorEdid);
         window->saveFileButton.enable();
-        scratch = std::filesystem::temp_directory_path() / "oskal-file-dialog";
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
     }
 
     void TearDown() override
     {
         window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
 
     // Loads the file back into a window that holds nothing.
@@ -82,7 +76,7 @@ protected:
     }
 
     FileDialogScript dialogs;
-    std::filesystem::path scratch;
+    const ScratchFolder scratch{"oskal-file-dialog"};
 };
 
 struct SaveCase {
@@ -149,7 +143,7 @@ TEST_F(FileDialogTest, CancelledDialogsChangeNothing)
     EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(window->data->bytes, TestBlocks::pattern(20));
-    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 
 }

@@ -3,6 +3,7 @@
 #include "main_window/support/FakeFileDialog.h"
 #include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBlocks.h"
 #include "support/TestFiles.h"
 
@@ -76,21 +77,14 @@ protected:
     {
         addMonitor(amd, monitorEdid);
         open();
-        auto block = std::make_unique<DisplayData>(heldEdid);
-        block->applySizeLimits();
-        window->data = DisplayDataPtr(std::move(block));
+        holdData(heldEdid);
         watched = &plan;
-        scratch = std::filesystem::temp_directory_path() / "oskal-file-failure";
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
     }
 
     void TearDown() override
     {
         watched = nullptr;
         window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
 
     void run(Command command)
@@ -113,7 +107,7 @@ protected:
 
     FakeDialogPlan plan;
     Events heldAtBox{"box not shown"};
-    std::filesystem::path scratch;
+    const ScratchFolder scratch{"oskal-file-failure"};
     ComFunctionHook<ComFunctions::CoTaskMemFreeFunction> freeHook{ComFunctions::get().coTaskMemFree, &watchedFree};
     ComFunctionHook<ComFunctions::CoUninitializeFunction> uninitializeHook{ComFunctions::get().coUninitialize,
                                                                            &watchedUninitialize};
@@ -196,7 +190,7 @@ TEST_P(SaveFailureTest, SaysFailedToSaveAndWritesNothing)
 
     EXPECT_EQ(heldAtBox, Events{});
     EXPECT_EQ(plan.events, everything);
-    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SaveFailureTest,
@@ -220,7 +214,8 @@ TEST_F(FileFailureTest, FailedSaveKeepsTheOldFile)
     run(Command::save);
 
     EXPECT_EQ(TestFiles::readText(file), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(FileFailureTest, EmptyFileIsRefusedAndChangesNothing)

@@ -3,6 +3,7 @@
 #include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
 #include "support/DataViewText.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBlocks.h"
 
 #include <gtest/gtest.h>
@@ -92,16 +93,11 @@ protected:
     {
         addMonitor(amd, monitorEdid);
         open();
-        scratch = std::filesystem::temp_directory_path() / "oskal-file-load";
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
     }
 
     void TearDown() override
     {
         window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
 
     void load(const Bytes& content, const std::wstring& fileName = L"loaded.bin")
@@ -138,7 +134,7 @@ protected:
     }
 
     FakeDialogPlan plan;
-    std::filesystem::path scratch;
+    const ScratchFolder scratch{"oskal-file-load"};
 };
 
 struct SilentCase {

@@ -2,6 +2,7 @@
 #include "main_window/support/FileDialogScript.h"
 #include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBlocks.h"
 
 #include <windows.h>
@@ -111,14 +112,11 @@ protected:
     {
         addMonitor(Oskal::DisplayImpl::amdVendor, TestBlocks::edid("OSK", 0x1234, "OSKAL TEST"));
         open();
-        std::filesystem::create_directories(scratch);
     }
 
     ~HandleTest() override
     {
         window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
 
     void runRound(int round)
@@ -172,7 +170,7 @@ public:
     }
 
 private:
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "oskal-handle-test";
+    const ScratchFolder scratch{"oskal-handle-test"};
     FileDialogScript dialogs;
 };
 

@@ -2,6 +2,7 @@
 #include "display/DisplayImpl.h"
 #include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBlocks.h"
 #include "support/TestDisplay.h"
 #include "support/TestFiles.h"
@@ -86,21 +87,9 @@ class WriteTest : public MainWindowTest {
 protected:
     using Box = MessageBoxScript::Box;
 
-    void SetUp() override
-    {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        scratch = std::filesystem::temp_directory_path() / ("oskal-write-" + name);
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
-    }
-
     void TearDown() override
     {
         window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
 
     // One monitor holding both blocks, selected, with the backups going to
@@ -117,9 +106,7 @@ protected:
     // usable.
     void hold(const Bytes& bytes)
     {
-        auto block = std::make_unique<DisplayData>(bytes);
-        block->applySizeLimits();
-        window->data = DisplayDataPtr(std::move(block));
+        holdData(bytes);
         window->writeEdidButton.enable();
         window->writeDisplayIdButton.enable();
     }
@@ -156,7 +143,7 @@ protected:
         return files;
     }
 
-    std::filesystem::path scratch;
+    const ScratchFolder scratch{"oskal-write"};
 };
 
 TEST_F(WriteTest, WritesAfterYesReportsSuccessAndKeepsTheOldBlockInABackup)

@@ -104,4 +104,13 @@ std::vector<std::uint8_t> displayId(const std::string& manufacturer, std::uint16
     return bytes;
 }
 
+std::vector<std::uint8_t> headerRepeated()
+{
+    std::vector<std::uint8_t> bytes;
+    while (bytes.size() < static_cast<std::size_t>(2 * edidBlockSize)) {
+        bytes.insert(bytes.end(), std::begin(edidHeader), std::end(edidHeader));
+    }
+    return bytes;
+}
+
 }

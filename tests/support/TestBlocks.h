@@ -21,4 +21,8 @@ std::vector<std::uint8_t> edid(const std::string& manufacturer, std::uint16_t pr
 std::vector<std::uint8_t> displayId(const std::string& manufacturer, std::uint16_t productCode,
                                     const std::string& name);
 
+// What some adapters return for every offset: 256 bytes of the EDID header
+// again and again.
+std::vector<std::uint8_t> headerRepeated();
+
 }

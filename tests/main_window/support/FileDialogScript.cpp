@@ -38,18 +38,14 @@ std::vector<std::wstring> listItems(HWND combo)
 }
 
 FileDialogScript::FileDialogScript()
-    : cbtHook(SetWindowsHookExW(WH_CBT, &onCbt, nullptr, GetCurrentThreadId()))
+    : cbtHook(&onCbt)
 {
-    EXPECT_NE(cbtHook, nullptr) << "SetWindowsHookExW failed";
     active = this;
 }
 
 FileDialogScript::~FileDialogScript()
 {
     active = nullptr;
-    if (cbtHook) {
-        UnhookWindowsHookEx(cbtHook);
-    }
     if (timeoutTimer) {
         KillTimer(nullptr, timeoutTimer);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CbtHook.h"
+
 #include <windows.h>
 
 #include <deque>
@@ -61,7 +63,7 @@ private:
     void answer();
 
     std::deque<Answer> script;
-    HHOOK cbtHook = nullptr;
+    CbtHook cbtHook;
     // The dialog up now, once it was seen.
     HWND dialog = nullptr;
     UINT_PTR timeoutTimer = 0;

@@ -61,6 +61,13 @@ MainWindow& MainWindowTest::open()
     return *window;
 }
 
+void MainWindowTest::holdData(const Bytes& bytes)
+{
+    auto data = std::make_unique<DisplayData>(bytes);
+    data->applySizeLimits();
+    window->data = DisplayDataPtr(std::move(data));
+}
+
 void MainWindowTest::click(const UI::Control& button)
 {
     SendMessageW(button.handle(), BM_CLICK, 0, 0);

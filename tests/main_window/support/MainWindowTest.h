@@ -33,6 +33,9 @@ protected:
     // The shell's list over the monitors added so far, refreshed.
     std::unique_ptr<DisplayList> makeList() const;
     MainWindow& open();
+    // Puts bytes in the open window's data as a read leaves them there,
+    // cut to the size limits.
+    void holdData(const Bytes& bytes);
 
     // The button's click as the user makes it: BN_CLICKED through the
     // native button, handled before this returns.

@@ -20,18 +20,14 @@ std::string narrow(const std::wstring& text)
 
 MessageBoxScript::MessageBoxScript()
     : callHook("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&onMessageBox))
-    , cbtHook(SetWindowsHookExW(WH_CBT, &onCbt, nullptr, GetCurrentThreadId()))
+    , cbtHook(&onCbt)
 {
-    EXPECT_NE(cbtHook, nullptr) << "SetWindowsHookExW failed";
     active = this;
 }
 
 MessageBoxScript::~MessageBoxScript()
 {
     active = nullptr;
-    if (cbtHook) {
-        UnhookWindowsHookEx(cbtHook);
-    }
     for (const Step& step : script) {
         ADD_FAILURE() << "no box came saying \"" << narrow(step.box.text) << "\" (" << narrow(step.box.caption) << ")";
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CbtHook.h"
 #include "ui/support/ImportHook.h"
 
 #include <windows.h>
@@ -69,7 +70,7 @@ private:
 
     std::deque<Step> script;
     ImportHook callHook;
-    HHOOK cbtHook = nullptr;
+    CbtHook cbtHook;
     // The box up now and the answer it gets (0: it ends with IDCANCEL).
     HWND box = nullptr;
     int pendingAnswer = 0;
