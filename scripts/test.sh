@@ -396,10 +396,12 @@ build_tree() {
     return 1
 }
 
-# The steps of the batch: the i686 tree first, which the Windows suites go
-# on with once the x86_64 ones are done, then the native and fuzz trees with
-# their suites, then the release packages, which take the Windows trees'
-# programs.
+# The steps of the two batches. The first builds the i686 tree, which the
+# Windows suites go on with once the x86_64 ones are done, then the native
+# and fuzz trees, and runs their suites. The second makes and checks the
+# release packages, which take the Windows trees' programs, once the i686
+# tree is built: its builds fill the core that the single-threaded fuzz
+# targets and the Wine suites leave.
 build_i686() {
     if build_tree win32; then
         echo ok >"$logs/win32.built"
@@ -417,7 +419,7 @@ run_packages() {
     i686_built && run_package_checks
 }
 
-# Waits until the batch has built the i686 tree; true when it did.
+# Waits until the first batch has built the i686 tree; true when it did.
 i686_built() {
     local marker=$logs/win32.built
     while [ ! -s "$marker" ] && kill -0 "${batches[0]:-}" 2>/dev/null; do
@@ -458,7 +460,8 @@ main() {
         echo "0 passed, 1 failed"
         exit 1
     fi
-    start_batch builds-native-fuzz-package build_i686 run_native_and_fuzz run_packages
+    start_batch trees build_i686 run_native_and_fuzz
+    start_batch packages run_packages
     run_check layers bash "$repo/scripts/check-layers.sh"
     run_check format check_format
     run_check icon check_icon
@@ -473,7 +476,8 @@ main() {
     if i686_built; then
         run_check debug-info check_debug_info
     fi
-    finish_batch builds-native-fuzz-package "${batches[0]}"
+    finish_batch trees "${batches[0]}"
+    finish_batch packages "${batches[1]}"
     batches=()
     clean_up
     echo
