@@ -12,8 +12,11 @@ fuzz_seconds=${OSKAL_FUZZ_SECONDS:-45}
 suite_seconds=900
 # The owner-drawn controls are checked once more at this system DPI.
 large_dpi=144
-# Attempts a suite gets where qemu runs the 32-bit processes.
+# Attempts a suite gets where qemu runs the 32-bit processes, and how long
+# one may take there: the longest, the back ends', takes about 250 s, and a
+# 32-bit Wine process that waits for good on its server does so at once.
 emulated_attempts=3
+emulated_suite_seconds=600
 # Tests left out where qemu's emulator runs the 32-bit processes (a skip
 # inside an emulated test cannot help: the process crashes in GoogleTest's
 # skip too): a 4 GiB truncate, in which the emulator hangs or crashes, the
@@ -251,10 +254,12 @@ run_windows() {
     fi
     if [ "$kind" = win32 ] && wine_32bit_emulated; then
         # qemu's user-mode emulator now and then kills 32-bit Wine without a
-        # word, at any test or after the verdict; that happens neither on a
-        # real 32-bit kernel nor in the 64-bit runs. A crash of the program's
-        # own comes back on every attempt.
+        # word, at any test or after the verdict, or leaves it waiting on the
+        # wineserver for good; that happens neither on a real 32-bit kernel
+        # nor in the 64-bit runs. A crash of the program's own comes back on
+        # every attempt.
         local -x GTEST_FILTER=-$emulator_excluded
+        local suite_seconds=$emulated_suite_seconds
         attempts=$emulated_attempts
         echo "$kind: 32-bit processes run under qemu here; up to $attempts attempts a suite, without $emulator_excluded"
     fi
