@@ -30,13 +30,6 @@ function(oskal_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main GTest::gmock)
-    # GoogleTest's headers, and Windows' where there are, take a third to a
-    # half of each test file's compile time: read once per program instead.
-    set(headers <gtest/gtest.h> <gmock/gmock.h>)
-    if(WIN32)
-        list(APPEND headers <windows.h>)
-    endif()
-    target_precompile_headers(${name} PRIVATE ${headers})
     # Blobs under tests/data. Cross-compiled on a Unix host, the tests run
     # under Wine there, which sees the Unix tree as drive Z:.
     if(CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
