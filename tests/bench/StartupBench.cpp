@@ -158,22 +158,34 @@ Summary summarise(const std::vector<Run>& runs)
             median(peaks)};
 }
 
+// Measures FIRST and SECOND in turn, RUNS times each, after one unmeasured
+// go of each (the first loads of the files), so that a change of the
+// machine's load falls on both alike.
+template <class Measure, class Result>
+bool alternate(const std::wstring& first, const std::wstring& second, int runs, Measure measure,
+               std::vector<Result>& firstResults, std::vector<Result>& secondResults, const char* failure)
+{
+    measure(first);
+    measure(second);
+    for (int i = 0; i < runs; ++i) {
+        for (auto [name, list] : {std::pair{&first, &firstResults}, std::pair{&second, &secondResults}}) {
+            const std::optional<Result> result = measure(*name);
+            if (!result) {
+                std::fprintf(stderr, "%ls %s\n", name->c_str(), failure);
+                return false;
+            }
+            list->push_back(*result);
+        }
+    }
+    return true;
+}
+
 int benchStart(const std::wstring& program, const std::wstring& bare, int runs)
 {
     std::vector<Run> programRuns;
     std::vector<Run> bareRuns;
-    // One start of each before measuring: the first loads of the files.
-    startOnce(bare);
-    startOnce(program);
-    for (int i = 0; i < runs; ++i) {
-        for (auto [name, list] : {std::pair{&bare, &bareRuns}, std::pair{&program, &programRuns}}) {
-            const std::optional<Run> run = startOnce(*name);
-            if (!run) {
-                std::fprintf(stderr, "%ls did not show a window\n", name->c_str());
-                return 1;
-            }
-            list->push_back(*run);
-        }
+    if (!alternate(bare, program, runs, startOnce, bareRuns, programRuns, "did not show a window")) {
+        return 1;
     }
     const Summary p = summarise(programRuns);
     const Summary b = summarise(bareRuns);
@@ -235,17 +247,8 @@ int benchDialog(const std::wstring& before, const std::wstring& after, int runs)
 {
     std::vector<double> beforeTimes;
     std::vector<double> afterTimes;
-    firstDialogOnce(before);
-    firstDialogOnce(after);
-    for (int i = 0; i < runs; ++i) {
-        for (auto [name, list] : {std::pair{&before, &beforeTimes}, std::pair{&after, &afterTimes}}) {
-            const std::optional<double> time = firstDialogOnce(*name);
-            if (!time) {
-                std::fprintf(stderr, "%ls did not open its file dialog\n", name->c_str());
-                return 1;
-            }
-            list->push_back(*time);
-        }
+    if (!alternate(before, after, runs, firstDialogOnce, beforeTimes, afterTimes, "did not open its file dialog")) {
+        return 1;
     }
     const auto [beforeLow, beforeHigh] = std::minmax_element(beforeTimes.begin(), beforeTimes.end());
     const auto [afterLow, afterHigh] = std::minmax_element(afterTimes.begin(), afterTimes.end());
