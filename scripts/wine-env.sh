@@ -26,6 +26,7 @@ wine_prefix() {
     export WINEPREFIX=$dir/wineprefix WINEARCH=win64 WINEDEBUG=-all
     # Wine's own loaders live here on Debian; they are not on PATH.
     export PATH=$PATH:/usr/lib/wine
+    wine_limit_emulated_address_space
     if [ ! -f "$WINEPREFIX/.oskal-ready" ]; then
         wine_create_prefix "$dir" || return
     fi
@@ -110,6 +111,20 @@ wine_has_32bit() {
 # True when those 32-bit processes run under qemu's user-mode emulator.
 wine_32bit_emulated() {
     [ "$(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" = enabled ]
+}
+
+# qemu 7's user-mode emulator looks for room for every mmap that names no
+# address page by page through the whole 4 GiB of a 32-bit process, and
+# 32-bit Wine makes many: each 32-bit process spent about a minute starting,
+# nearly all of it in that search (perf: mmap_find_vma, page_get_flags). A
+# 32-bit Windows program lives in the lower 2 GiB, and Wine's Unix side
+# above them needed less than 24 MiB in the heaviest suite, the main
+# window's; 128 MiB above them leave room to spare, and a process starts in
+# about 10 s. Programs outside the emulator never read the variable.
+wine_limit_emulated_address_space() {
+    if wine_32bit_emulated; then
+        export QEMU_RESERVED_VA=0x88000000
+    fi
 }
 
 # The simulated ADL and NVAPI of a build tree go where the real ones live:
