@@ -246,13 +246,6 @@ bool MainWindow::layout(bool resizeWindow)
 
     displaySelector.setFont(uiFont);
     displaySelector.move(displayLabel.right() + s, displayLabel.y());
-    // The window height of a drop-down list is the room its list may open
-    // into: down to the bottom margin of the client area.
-    const int selectorWidth = clientWidth - displaySelector.x() - m;
-    if (SendMessageW(displaySelector.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), ch - selectionFieldInset)
-        != CB_ERR) {
-        displaySelector.resize(selectorWidth, clientHeight - m - displaySelector.y());
-    }
 
     dataGroup.setFont(uiFont);
     dataGroup.move(displayLabel.x(), displaySelector.y() + ch + 2 * m);
@@ -274,9 +267,25 @@ bool MainWindow::layout(bool resizeWindow)
     closeButton.resize(metrics.buttonWidth, metrics.buttonHeight);
 
     if (resizeWindow) {
-        // Causes WM_SIZE, whose layout gives the selector its final size.
-        setClientSize(closeButton.right() + m, closeButton.bottom() + m);
+        const LayoutBasis fitted{closeButton.right() + m, closeButton.bottom() + m, dpi};
+        // Only the selector waits for the size: the WM_SIZE that fitting
+        // causes lays out again only for a size the window did not take.
+        laidOutFor = fitted;
+        setClientSize(fitted.clientWidth, fitted.clientHeight);
     }
+    sizeSelector(m, ch);
     laidOutFor = currentLayoutBasis();
     return true;
+}
+
+void MainWindow::sizeSelector(int margin, int controlHeight)
+{
+    // The window height of a drop-down list is the room its list may open
+    // into: down to the bottom margin of the client area.
+    const int selectorWidth = clientWidth - displaySelector.x() - margin;
+    if (SendMessageW(displaySelector.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                     controlHeight - selectionFieldInset)
+        != CB_ERR) {
+        displaySelector.resize(selectorWidth, clientHeight - margin - displaySelector.y());
+    }
 }

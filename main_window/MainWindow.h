@@ -113,6 +113,9 @@ private:
         bool operator==(const LayoutBasis&) const = default;
     };
     LayoutBasis currentLayoutBasis() const;
+    // Gives the selector the client area's width and lets its list open
+    // down to the bottom margin.
+    void sizeSelector(int margin, int controlHeight);
     // What the controls were last laid out for.
     LayoutBasis laidOutFor;
 
