@@ -116,14 +116,13 @@ wine_32bit_emulated() {
 # qemu 7's user-mode emulator looks for room for every mmap that names no
 # address page by page through the whole 4 GiB of a 32-bit process, and
 # 32-bit Wine makes many: each 32-bit process spent about a minute starting,
-# nearly all of it in that search (perf: mmap_find_vma, page_get_flags). A
-# 32-bit Windows program lives in the lower 2 GiB, and Wine's Unix side
-# above them needed less than 24 MiB in the heaviest suite, the main
-# window's; 128 MiB above them leave room to spare, and a process starts in
-# about 10 s. Programs outside the emulator never read the variable.
+# nearly all of it in that search (perf: mmap_find_vma, page_get_flags).
+# The 3 GiB that a 32-bit Linux kernel gives a process halve that. Less is
+# not enough: with 2.5 GiB the main window's suite waited for good, at the
+# same test each time. Programs outside the emulator never read the variable.
 wine_limit_emulated_address_space() {
     if wine_32bit_emulated; then
-        export QEMU_RESERVED_VA=0x88000000
+        export QEMU_RESERVED_VA=0xc0000000
     fi
 }
 
