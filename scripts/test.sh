@@ -13,10 +13,11 @@ suite_seconds=900
 # The owner-drawn controls are checked once more at this system DPI.
 large_dpi=144
 # Attempts a suite gets where qemu runs the 32-bit processes, and how long
-# one may take there: the longest, the main window's, takes about 70 s, and
-# a 32-bit Wine process that waits for good on its server does so at once.
+# one may take there: the longest, the back ends', takes about 200 s (five
+# 32-bit processes start), and a 32-bit Wine process that waits for good on
+# its server does so at once.
 emulated_attempts=3
-emulated_suite_seconds=300
+emulated_suite_seconds=450
 # Tests left out where qemu's emulator runs the 32-bit processes (a skip
 # inside an emulated test cannot help: the process crashes in GoogleTest's
 # skip too): a 4 GiB truncate, in which the emulator hangs or crashes, the
