@@ -24,8 +24,11 @@ emulated_suite_seconds=450
 # handle loops, whose minutes of repaints, reads and file dialogs run in the
 # 64-bit suite and would not fit the run's time emulated, and find's
 # symbolic links, which Wine cannot make, so that those tests skip
-# themselves (they run natively).
-emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*:CliFindTest.LinksOutOfTheFolderAreNotFollowed:CliFindTest.ALinkedProductFolderOutsideIsNotFollowed
+# themselves (they run natively), and the main window's table of write
+# outcomes, in which emulated 32-bit Wine, with the 3 GiB it is given,
+# crashed or waited for good in two attempts out of three (they run in the
+# 64-bit suite).
+emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*:CliFindTest.LinksOutOfTheFolderAreNotFollowed:CliFindTest.ALinkedProductFolderOutsideIsNotFollowed:Table/WriteFailureTest.*
 # The real program and tool of the i686 build are started once each, by these
 # tests of the x86_64 suites.
 i686_program_case='I686ProgramTest.*'
