@@ -6,7 +6,7 @@
 #include "cli/FindCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/RepairCommand.h"
-#include "data/TextChars.h"
+#include "data/block/TextChars.h"
 
 #if defined(_WIN32) || defined(__linux__)
 #include "cli/ListCommand.h"

@@ -1,7 +1,7 @@
 #include "cli/CollectionWalk.h"
 
-#include "data/CollectionEntry.h"
-#include "data/FileAccess.h"
+#include "data/collection/CollectionEntry.h"
+#include "data/files/FileAccess.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Output.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 
 #include <cstddef>
 #include <filesystem>

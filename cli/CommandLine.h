@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/FileFormat.h"
+#include "data/files/FileFormat.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "cli/DataFiles.h"
 
-#include "data/FileFormat.h"
+#include "data/files/FileFormat.h"
 #include "procedures/LoadProcedure.h"
 
 namespace {

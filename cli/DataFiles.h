@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Output.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "cli/EditRequest.h"
 
-#include "data/CvtTiming.h"
-#include "data/DisplayDataLayout.h"
-#include "data/EdidDescriptorText.h"
-#include "data/EdidExtensionDrop.h"
-#include "data/EdidModeEdit.h"
-#include "data/EdidProductIdEdit.h"
-#include "data/EdidRangeLimitsEdit.h"
-#include "data/EdidRgbOnly.h"
-#include "data/EdidSerialNumber.h"
+#include "data/block/DisplayDataLayout.h"
+#include "data/edid/CvtTiming.h"
+#include "data/edid/EdidDescriptorText.h"
+#include "data/edid/EdidSerialNumber.h"
+#include "data/edits/EdidExtensionDrop.h"
+#include "data/edits/EdidModeEdit.h"
+#include "data/edits/EdidProductIdEdit.h"
+#include "data/edits/EdidRangeLimitsEdit.h"
+#include "data/edits/EdidRgbOnly.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,10 +4,10 @@
 #include "cli/DataFiles.h"
 #include "cli/InfoSummary.h"
 #include "cli/PrintableText.h"
-#include "data/EdidBaseSummary.h"
-#include "data/EdidGroups.h"
-#include "data/EdidSerial.h"
-#include "data/TextChars.h"
+#include "data/block/TextChars.h"
+#include "data/collection/EdidGroups.h"
+#include "data/edid/EdidBaseSummary.h"
+#include "data/edid/EdidSerial.h"
 
 #if defined(_WIN32) || defined(__linux__)
 #include "cli/ChosenDisplay.h"

@@ -3,10 +3,10 @@
 #include "cli/InfoSummary.h"
 #include "cli/JsonObject.h"
 #include "cli/PrintableText.h"
-#include "data/DisplayData.h"
-#include "data/FileFormat.h"
-#include "data/RepairStep.h"
-#include "data/TransferFault.h"
+#include "data/block/DisplayData.h"
+#include "data/block/RepairStep.h"
+#include "data/block/TransferFault.h"
+#include "data/files/FileFormat.h"
 
 #include <cstdint>
 #include <optional>

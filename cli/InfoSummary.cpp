@@ -1,10 +1,10 @@
 #include "cli/InfoSummary.h"
 
 #include "cli/PrintableText.h"
-#include "data/DisplayIdSectionSummary.h"
-#include "data/EdidBaseSummary.h"
-#include "data/ExtensionBlockSummary.h"
-#include "data/TextChars.h"
+#include "data/block/TextChars.h"
+#include "data/displayid/DisplayIdSectionSummary.h"
+#include "data/edid/EdidBaseSummary.h"
+#include "data/edid/ExtensionBlockSummary.h"
 
 #include <array>
 #include <cstdint>

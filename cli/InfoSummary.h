@@ -2,8 +2,8 @@
 
 #include "cli/JsonObject.h"
 #include "cli/Output.h"
-#include "data/DisplayData.h"
-#include "data/EdidBaseSummary.h"
+#include "data/block/DisplayData.h"
+#include "data/edid/EdidBaseSummary.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "cli/LinuxDisplays.h"
 #include "cli/OverrideCommand.h"
-#include "data/TextChars.h"
+#include "data/block/TextChars.h"
 #include "display/linux/KernelEdidOverride.h"
 
 #include <cerrno>

@@ -6,8 +6,8 @@
 #include "cli/Platform.h"
 #include "cli/PrintableText.h"
 #include "cli/WriteConsent.h"
-#include "data/BackupFile.h"
-#include "data/WriteWarning.h"
+#include "data/block/WriteWarning.h"
+#include "data/files/BackupFile.h"
 #include "procedures/LoadProcedure.h"
 
 #ifdef _WIN32

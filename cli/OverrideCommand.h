@@ -4,7 +4,7 @@
 #include "cli/Displays.h"
 #include "cli/ExitCode.h"
 #include "cli/Output.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 
 #include <cstddef>
 #include <optional>

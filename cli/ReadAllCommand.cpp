@@ -3,7 +3,7 @@
 #include "cli/DisplayChoice.h"
 #include "cli/LinuxDisplays.h"
 #include "cli/ReadCommand.h"
-#include "data/FileAccess.h"
+#include "data/files/FileAccess.h"
 #include "display/linux/FullEdid.h"
 #include "procedures/ReadProcedure.h"
 

@@ -2,8 +2,8 @@
 
 #include "cli/ChosenDisplay.h"
 #include "cli/DataFiles.h"
-#include "data/DisplayData.h"
-#include "data/TextFormats.h"
+#include "data/block/DisplayData.h"
+#include "data/files/TextFormats.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/ReadProcedure.h"

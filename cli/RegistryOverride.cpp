@@ -2,8 +2,8 @@
 
 #include "cli/OverrideCommand.h"
 #include "cli/Platform.h"
-#include "data/FileAccess.h"
-#include "data/OverrideInf.h"
+#include "data/files/FileAccess.h"
+#include "data/files/OverrideInf.h"
 #include "display/DisplayImpl.h"
 #include "winsupport/MonitorDeviceKeys.h"
 

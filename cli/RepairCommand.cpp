@@ -1,9 +1,9 @@
 #include "cli/RepairCommand.h"
 
 #include "cli/DataFiles.h"
-#include "data/DisplayData.h"
-#include "data/RepairStep.h"
-#include "data/TransferFault.h"
+#include "data/block/DisplayData.h"
+#include "data/block/RepairStep.h"
+#include "data/block/TransferFault.h"
 
 #include <algorithm>
 #include <cstdint>

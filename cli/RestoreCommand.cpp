@@ -5,7 +5,7 @@
 #include "cli/Platform.h"
 #include "cli/WriteCommand.h"
 #include "cli/WriteConsent.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/RestoreProcedure.h"

@@ -1,8 +1,8 @@
 #include "cli/WriteConsent.h"
 
 #include "cli/DryRunDisplay.h"
-#include "data/TextChars.h"
-#include "data/TextFormats.h"
+#include "data/block/TextChars.h"
+#include "data/files/TextFormats.h"
 #include "procedures/WriteProcedure.h"
 
 #include <vector>

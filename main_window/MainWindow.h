@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DisplayDataPtr.h"
-#include "data/RepairStep.h"
+#include "data/block/DisplayDataPtr.h"
+#include "data/block/RepairStep.h"
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 #include "display/DisplayPtr.h"

@@ -1,7 +1,7 @@
 #include "main_window/MainWindow.h"
 
-#include "data/DisplayData.h"
-#include "data/FileFormat.h"
+#include "data/block/DisplayData.h"
+#include "data/files/FileFormat.h"
 #include "main_window/ProgramNames.h"
 #include "procedures/LoadProcedure.h"
 #include "winsupport/CoTaskMemString.h"

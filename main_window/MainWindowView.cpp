@@ -1,6 +1,6 @@
 #include "main_window/MainWindow.h"
 
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 #include "display/DisplayImpl.h"
 #include "ui/Theme.h"
 

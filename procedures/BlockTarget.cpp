@@ -1,6 +1,6 @@
 #include "procedures/BlockTarget.h"
 
-#include "data/WriteWarning.h"
+#include "data/block/WriteWarning.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/BackupFile.h"
-#include "data/DisplayData.h"
-#include "data/DisplayDataPtr.h"
-#include "data/RepairStep.h"
+#include "data/block/DisplayData.h"
+#include "data/block/DisplayDataPtr.h"
+#include "data/block/RepairStep.h"
+#include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/DisplayData.h"
-#include "data/DisplayDataPtr.h"
+#include "data/block/DisplayData.h"
+#include "data/block/DisplayDataPtr.h"
 
 #include <string>
 

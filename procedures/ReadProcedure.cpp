@@ -1,6 +1,6 @@
 #include "procedures/ReadProcedure.h"
 
-#include "data/TransferFault.h"
+#include "data/block/TransferFault.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "procedures/RestoreProcedure.h"
 
-#include "data/DisplayDataPtr.h"
-#include "data/WriteWarning.h"
+#include "data/block/DisplayDataPtr.h"
+#include "data/block/WriteWarning.h"
 #include "procedures/LoadProcedure.h"
 #include "procedures/ReadProcedure.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/BackupFile.h"
-#include "data/DisplayData.h"
-#include "data/DisplayDataPtr.h"
+#include "data/block/DisplayData.h"
+#include "data/block/DisplayDataPtr.h"
+#include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteFrontEnd.h"

@@ -1,7 +1,7 @@
 #include "procedures/WriteProcedure.h"
 
-#include "data/BackupFile.h"
-#include "data/DisplayDataPtr.h"
+#include "data/block/DisplayDataPtr.h"
+#include "data/files/BackupFile.h"
 #include "procedures/ReadProcedure.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteFrontEnd.h"

@@ -55,6 +55,17 @@ crlf_copy() {
     sed 's/\r$//; s/$/\r/' "$1" >"$2"
 }
 
+# The README with the user's guides after it, the packages' one text: a
+# download carries no docs/ folder for the README's links to reach.
+user_readme() {
+    local guide
+    cat "$repo/README.md"
+    for guide in window command-line editing info find overrides linux; do
+        printf '\n'
+        cat "$repo/docs/$guide.md"
+    done
+}
+
 windows_zip() {
     local kind=$1 arch=$2 staging=$3
     local tree=$build_root/$kind
@@ -119,7 +130,8 @@ debian_package() {
     sed "s/@VERSION@/$version/; s/@DATE@/$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)/" \
         "$repo/packaging/oskal-cli.1" | gzip -9n >"$root/usr/share/man/man1/oskal-cli.1.gz"
     install -m 0644 "$repo/packaging/copyright" "$doc/copyright"
-    install -m 0644 "$repo/README.md" "$doc/README.md"
+    user_readme >"$doc/README.md"
+    chmod 0644 "$doc/README.md"
     debian_changelog | gzip -9n >"$doc/changelog.gz"
     install -m 0644 "$repo/packaging/70-oskal-ddc.rules" "$root/usr/share/oskal-cli/70-oskal-ddc.rules"
     chmod 0644 "$doc/changelog.gz" "$root/usr/share/man/man1/oskal-cli.1.gz"
@@ -148,7 +160,8 @@ main() {
     staging=$build_root/package
     rm -rf "$staging" "$dist"
     mkdir -p "$staging" "$dist"
-    crlf_copy "$repo/README.md" "$staging/README.txt"
+    user_readme >"$staging/README.md"
+    crlf_copy "$staging/README.md" "$staging/README.txt"
     crlf_copy "$repo/LICENSE" "$staging/LICENSE.txt"
     windows_zip win64 x86_64 "$staging"
     windows_zip win32 i686 "$staging"

@@ -1,6 +1,6 @@
 #include "display/linux/DdcChannelSearch.h"
 
-#include "data/TextChars.h"
+#include "data/block/TextChars.h"
 #include "display/linux/DrmConnectors.h"
 
 #include <algorithm>

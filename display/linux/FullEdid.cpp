@@ -1,6 +1,6 @@
 #include "display/linux/FullEdid.h"
 
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "display/linux/I2cBus.h"
 
-#include "data/TextChars.h"
+#include "data/block/TextChars.h"
 
 #include <linux/i2c-dev.h>
 #include <linux/i2c.h>

@@ -1,6 +1,6 @@
 #include "display/linux/KernelEdidOverride.h"
 
-#include "data/FileAccess.h"
+#include "data/files/FileAccess.h"
 
 #include <cerrno>
 #include <cstdio>

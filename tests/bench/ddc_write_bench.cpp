@@ -4,8 +4,8 @@
 // with the waits only logged (the procedure's own cost), once with the
 // display's real blocking sleeps (what a user waits for).
 
-#include "data/DisplayData.h"
-#include "data/DisplayDataPtr.h"
+#include "data/block/DisplayData.h"
+#include "data/block/DisplayDataPtr.h"
 #include "support/TestBlocks.h"
 #include "support/TestDisplay.h"
 

@@ -4,8 +4,8 @@
 #include "CliRun.h"
 
 #include "core/DataTestSupport.h"
-#include "data/DisplayData.h"
-#include "data/EdidBaseSummary.h"
+#include "data/block/DisplayData.h"
+#include "data/edid/EdidBaseSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "CliRun.h"
 
 #include "core/DataTestSupport.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "cli/Output.h"
 
 #include "core/DataTestSupport.h"
-#include "data/CollectionEntry.h"
-#include "data/EdidGroups.h"
-#include "data/EdidSerial.h"
+#include "data/collection/CollectionEntry.h"
+#include "data/collection/EdidGroups.h"
+#include "data/edid/EdidSerial.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "SummaryFields.h"
 
 #include "core/DataTestSupport.h"
-#include "data/DisplayData.h"
-#include "data/TransferFault.h"
+#include "data/block/DisplayData.h"
+#include "data/block/TransferFault.h"
 
 #include <gtest/gtest.h>
 

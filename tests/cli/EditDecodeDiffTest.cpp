@@ -9,8 +9,8 @@
 #include "GeneratedEdids.h"
 
 #include "core/DataTestSupport.h"
-#include "data/CvtTiming.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
+#include "data/edid/CvtTiming.h"
 
 #include <gtest/gtest.h>
 

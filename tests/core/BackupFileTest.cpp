@@ -1,7 +1,7 @@
 #include "DataTestSupport.h"
 
-#include "data/BackupFile.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
+#include "data/files/BackupFile.h"
 
 #include <gtest/gtest.h>
 

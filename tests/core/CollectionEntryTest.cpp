@@ -1,7 +1,7 @@
 // The collection's text form, and an entry read in any form the file
 // commands read.
 
-#include "data/CollectionEntry.h"
+#include "data/collection/CollectionEntry.h"
 #include "core/DataTestSupport.h"
 
 #include <gtest/gtest.h>

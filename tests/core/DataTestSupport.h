@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 #include "support/CaseName.h"
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"

@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "data/DisplayDataPtr.h"
+#include "data/block/DisplayDataPtr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "data/DisplayIdSectionSummary.h"
+#include "data/displayid/DisplayIdSectionSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "display/DisplayList.h"
-#include "data/DisplayData.h"
-#include "data/DisplayDataPtr.h"
+#include "data/block/DisplayData.h"
+#include "data/block/DisplayDataPtr.h"
 #include "display/DisplayBackends.h"
 #include "display/DisplayImpl.h"
 #include "support/CaseName.h"

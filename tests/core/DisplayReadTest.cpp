@@ -1,5 +1,5 @@
-#include "data/DisplayData.h"
-#include "data/DisplayDataPtr.h"
+#include "data/block/DisplayData.h"
+#include "data/block/DisplayDataPtr.h"
 #include "display/DisplayImpl.h"
 #include "support/CaseName.h"
 #include "support/TestBlocks.h"

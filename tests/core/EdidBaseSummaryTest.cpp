@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "data/EdidBaseSummary.h"
+#include "data/edid/EdidBaseSummary.h"
 
 #include <gtest/gtest.h>
 

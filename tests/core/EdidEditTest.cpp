@@ -4,17 +4,17 @@
 
 #include "DataTestSupport.h"
 
-#include "data/CvtTiming.h"
-#include "data/DetailedTiming.h"
-#include "data/EdidBaseSummary.h"
-#include "data/EdidDescriptorText.h"
-#include "data/EdidExtensionDrop.h"
-#include "data/EdidModeEdit.h"
-#include "data/EdidProductIdEdit.h"
-#include "data/EdidRangeLimitsEdit.h"
-#include "data/EdidRgbOnly.h"
-#include "data/EdidSerialNumber.h"
-#include "data/ExtensionBlockSummary.h"
+#include "data/edid/CvtTiming.h"
+#include "data/edid/DetailedTiming.h"
+#include "data/edid/EdidBaseSummary.h"
+#include "data/edid/EdidDescriptorText.h"
+#include "data/edid/EdidSerialNumber.h"
+#include "data/edid/ExtensionBlockSummary.h"
+#include "data/edits/EdidExtensionDrop.h"
+#include "data/edits/EdidModeEdit.h"
+#include "data/edits/EdidProductIdEdit.h"
+#include "data/edits/EdidRangeLimitsEdit.h"
+#include "data/edits/EdidRgbOnly.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Grouping a collection's EDIDs apart from their serial numbers, and the
 // serial number that goes into the one picked.
 
-#include "data/EdidGroups.h"
+#include "data/collection/EdidGroups.h"
 #include "core/DataTestSupport.h"
-#include "data/CollectionEntry.h"
-#include "data/EdidSerial.h"
+#include "data/collection/CollectionEntry.h"
+#include "data/edid/EdidSerial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "data/ExtensionBlockSummary.h"
+#include "data/edid/ExtensionBlockSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "procedures/LoadProcedure.h"
 #include "core/DataTestSupport.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 #include "support/CaseName.h"
 #include "support/ScratchFolder.h"
 #include "support/TestBlocks.h"

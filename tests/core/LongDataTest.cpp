@@ -3,8 +3,8 @@
 
 #include "DataTestSupport.h"
 
-#include "data/DisplayData.h"
-#include "data/TransferFault.h"
+#include "data/block/DisplayData.h"
+#include "data/block/TransferFault.h"
 #include "support/CaseName.h"
 #include "support/ScratchFolder.h"
 

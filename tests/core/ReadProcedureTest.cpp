@@ -2,8 +2,8 @@
 // read, and that a monitor that does not answer changes nothing.
 
 #include "procedures/ReadProcedure.h"
-#include "data/DisplayData.h"
-#include "data/RepairStep.h"
+#include "data/block/DisplayData.h"
+#include "data/block/RepairStep.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "support/CaseName.h"

@@ -1,8 +1,8 @@
 // Putting a backup back through the write, and finding a display's backups.
 
 #include "procedures/RestoreProcedure.h"
-#include "data/BackupFile.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
+#include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteProcedure.h"

@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and the outcome it hands back, over a test monitor.
 
 #include "procedures/WriteProcedure.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/ReadProcedure.h"

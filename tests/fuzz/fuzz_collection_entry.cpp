@@ -5,10 +5,10 @@
 // and a serial put in must leave the checksums valid.
 
 #include "FuzzTarget.h"
-#include "data/CollectionEntry.h"
-#include "data/EdidGroups.h"
-#include "data/EdidSerial.h"
-#include "data/TextFormats.h"
+#include "data/collection/CollectionEntry.h"
+#include "data/collection/EdidGroups.h"
+#include "data/edid/EdidSerial.h"
+#include "data/files/TextFormats.h"
 
 #include <cstdint>
 #include <optional>

@@ -6,16 +6,16 @@
 // exactly the blocks its count declares, every checksum right.
 
 #include "FuzzTarget.h"
-#include "data/CvtTiming.h"
-#include "data/DisplayData.h"
-#include "data/EdidBaseSummary.h"
-#include "data/EdidDescriptorText.h"
-#include "data/EdidExtensionDrop.h"
-#include "data/EdidModeEdit.h"
-#include "data/EdidProductIdEdit.h"
-#include "data/EdidRangeLimitsEdit.h"
-#include "data/EdidRgbOnly.h"
-#include "data/EdidSerialNumber.h"
+#include "data/block/DisplayData.h"
+#include "data/edid/CvtTiming.h"
+#include "data/edid/EdidBaseSummary.h"
+#include "data/edid/EdidDescriptorText.h"
+#include "data/edid/EdidSerialNumber.h"
+#include "data/edits/EdidExtensionDrop.h"
+#include "data/edits/EdidModeEdit.h"
+#include "data/edits/EdidProductIdEdit.h"
+#include "data/edits/EdidRangeLimitsEdit.h"
+#include "data/edits/EdidRgbOnly.h"
 
 #include <array>
 #include <cstdint>

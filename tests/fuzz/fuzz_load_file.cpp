@@ -3,7 +3,7 @@
 // the bytes held, and the loader must keep to the size limits.
 
 #include "FuzzTarget.h"
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 // within their bytes, and the text formats must carry every byte back.
 
 #include "FuzzTarget.h"
-#include "data/DisplayData.h"
-#include "data/TransferFault.h"
+#include "data/block/DisplayData.h"
+#include "data/block/TransferFault.h"
 
 #include <cstdint>
 #include <string>

@@ -5,10 +5,10 @@
 // cutting the data off where the block ends.
 
 #include "FuzzTarget.h"
-#include "data/DisplayData.h"
-#include "data/DisplayIdSectionSummary.h"
-#include "data/EdidBaseSummary.h"
-#include "data/ExtensionBlockSummary.h"
+#include "data/block/DisplayData.h"
+#include "data/displayid/DisplayIdSectionSummary.h"
+#include "data/edid/EdidBaseSummary.h"
+#include "data/edid/ExtensionBlockSummary.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "data/DisplayData.h"
+#include "data/block/DisplayData.h"
 #include "display/DisplayImpl.h"
 #include "main_window/support/MainWindowTest.h"
 #include "support/CaseName.h"

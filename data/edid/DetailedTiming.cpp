@@ -1,0 +1,115 @@
+#include "data/edid/DetailedTiming.h"
+
+#include "data/block/DisplayDataLayout.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t maxClockUnits = 0xFFFF;
+constexpr int maxTwelveBits = 0xFFF;
+constexpr int maxTenBits = 0x3FF;
+constexpr int maxSixBits = 0x3F;
+
+constexpr std::int32_t horizontalFrontPorchOffset = 8;
+constexpr std::int32_t horizontalSyncOffset = 9;
+constexpr std::int32_t verticalPorchSyncOffset = 10;
+constexpr std::int32_t porchSyncHighOffset = 11;
+constexpr std::int32_t imageWidthOffset = 12;
+constexpr std::int32_t imageHeightOffset = 13;
+constexpr std::int32_t imageHighOffset = 14;
+
+// Digital separate sync, with the polarity of each.
+constexpr std::uint8_t digitalSeparateSync = 0x18;
+constexpr std::uint8_t verticalPositiveFlag = 0x04;
+constexpr std::uint8_t horizontalPositiveFlag = 0x02;
+
+int low(const DisplayData& data, std::int32_t offset)
+{
+    return byteAt(data, offset);
+}
+
+// Eight low bits, with four more from one nibble of a shared byte.
+int twelveBits(const DisplayData& data, std::int32_t lowOffset, std::int32_t highOffset, int shift)
+{
+    return low(data, lowOffset) | ((byteAt(data, highOffset) >> shift) & 0x0F) << 8;
+}
+
+} // namespace
+
+DetailedTiming DetailedTiming::decode(const DisplayData& data, std::int32_t offset)
+{
+    DetailedTiming timing;
+    timing.pixelClockKHz = (low(data, offset) | low(data, offset + 1) << 8) * DetailedTimingLayout::pixelClockKHzUnit;
+    timing.horizontalActive = twelveBits(data, offset + DetailedTimingLayout::horizontalActiveOffset,
+                                         offset + DetailedTimingLayout::horizontalHighNibblesOffset, 4);
+    timing.horizontalBlank = twelveBits(data, offset + DetailedTimingLayout::horizontalBlankingOffset,
+                                        offset + DetailedTimingLayout::horizontalHighNibblesOffset, 0);
+    timing.verticalActive = twelveBits(data, offset + DetailedTimingLayout::verticalActiveOffset,
+                                       offset + DetailedTimingLayout::verticalHighNibblesOffset, 4);
+    timing.verticalBlank = twelveBits(data, offset + DetailedTimingLayout::verticalBlankingOffset,
+                                      offset + DetailedTimingLayout::verticalHighNibblesOffset, 0);
+    const int high = byteAt(data, offset + porchSyncHighOffset);
+    const int vertical = byteAt(data, offset + verticalPorchSyncOffset);
+    timing.horizontalFrontPorch = low(data, offset + horizontalFrontPorchOffset) | (high >> 6 & 0x03) << 8;
+    timing.horizontalSync = low(data, offset + horizontalSyncOffset) | (high >> 4 & 0x03) << 8;
+    timing.verticalFrontPorch = (vertical >> 4) | (high >> 2 & 0x03) << 4;
+    timing.verticalSync = (vertical & 0x0F) | (high & 0x03) << 4;
+    timing.imageWidthMm = twelveBits(data, offset + imageWidthOffset, offset + imageHighOffset, 4);
+    timing.imageHeightMm = twelveBits(data, offset + imageHeightOffset, offset + imageHighOffset, 0);
+    const std::uint8_t flags = byteAt(data, offset + DetailedTimingLayout::flagsOffset);
+    timing.interlaced = (flags & DetailedTimingLayout::interlacedFlag) != 0;
+    timing.verticalSyncPositive = (flags & verticalPositiveFlag) != 0;
+    timing.horizontalSyncPositive = (flags & horizontalPositiveFlag) != 0;
+    return timing;
+}
+
+void DetailedTiming::encode(DisplayData& data, std::int32_t offset) const
+{
+    if (pixelClockKHz <= 0 || pixelClockKHz / DetailedTimingLayout::pixelClockKHzUnit > maxClockUnits) {
+        throw L"The pixel clock does not fit a detailed timing, which holds at most 655.35 MHz.";
+    }
+    if (std::max({horizontalActive, horizontalBlank, verticalActive, verticalBlank, imageWidthMm, imageHeightMm})
+            > maxTwelveBits
+        || std::max(horizontalFrontPorch, horizontalSync) > maxTenBits
+        || std::max(verticalFrontPorch, verticalSync) > maxSixBits) {
+        throw L"The mode is larger than a detailed timing can describe.";
+    }
+    const auto at = [&data, offset](std::int32_t field) -> std::uint8_t& {
+        return data.bytes[static_cast<std::size_t>(offset + field)];
+    };
+    const auto byte = [](int value) { return static_cast<std::uint8_t>(value & 0xFF); };
+    const auto nibbles = [](int high, int lowValue) {
+        return static_cast<std::uint8_t>((high >> 8) << 4 | lowValue >> 8);
+    };
+    std::fill(data.bytes.begin() + offset, data.bytes.begin() + offset + EdidLayout::descriptorSize, std::uint8_t{0});
+    const std::int32_t units = pixelClockKHz / DetailedTimingLayout::pixelClockKHzUnit;
+    at(0) = byte(units);
+    at(1) = byte(units >> 8);
+    at(DetailedTimingLayout::horizontalActiveOffset) = byte(horizontalActive);
+    at(DetailedTimingLayout::horizontalBlankingOffset) = byte(horizontalBlank);
+    at(DetailedTimingLayout::horizontalHighNibblesOffset) = nibbles(horizontalActive, horizontalBlank);
+    at(DetailedTimingLayout::verticalActiveOffset) = byte(verticalActive);
+    at(DetailedTimingLayout::verticalBlankingOffset) = byte(verticalBlank);
+    at(DetailedTimingLayout::verticalHighNibblesOffset) = nibbles(verticalActive, verticalBlank);
+    at(horizontalFrontPorchOffset) = byte(horizontalFrontPorch);
+    at(horizontalSyncOffset) = byte(horizontalSync);
+    at(verticalPorchSyncOffset) = static_cast<std::uint8_t>((verticalFrontPorch & 0x0F) << 4 | (verticalSync & 0x0F));
+    at(porchSyncHighOffset) = static_cast<std::uint8_t>((horizontalFrontPorch >> 8) << 6 | (horizontalSync >> 8) << 4
+                                                        | (verticalFrontPorch >> 4) << 2 | (verticalSync >> 4));
+    at(imageWidthOffset) = byte(imageWidthMm);
+    at(imageHeightOffset) = byte(imageHeightMm);
+    at(imageHighOffset) = nibbles(imageWidthMm, imageHeightMm);
+    at(DetailedTimingLayout::flagsOffset) = static_cast<std::uint8_t>(
+        (interlaced ? DetailedTimingLayout::interlacedFlag : 0) | digitalSeparateSync
+        | (verticalSyncPositive ? verticalPositiveFlag : 0) | (horizontalSyncPositive ? horizontalPositiveFlag : 0));
+}
+
+int DetailedTiming::refreshHz() const
+{
+    const std::int64_t total = std::int64_t{horizontalActive + horizontalBlank} * (verticalActive + verticalBlank);
+    if (total == 0) {
+        return 0;
+    }
+    return static_cast<int>((std::int64_t{pixelClockKHz} * 1000 * 2 + total) / (total * 2));
+}

@@ -1,0 +1,97 @@
+#include "data/files/FileAccess.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr std::size_t readStepSize = 4096;
+
+// Reads in small steps, so that a small file costs no more than its size.
+std::optional<FileAccess::FileStart> readFileStart(std::ifstream& file, std::size_t limit)
+{
+    FileAccess::FileStart start;
+    std::array<char, readStepSize> chunk;
+    while (start.bytes.size() < limit) {
+        const std::size_t wanted = std::min(chunk.size(), limit - start.bytes.size());
+        file.read(chunk.data(), static_cast<std::streamsize>(wanted));
+        if (file.bad()) {
+            return std::nullopt;
+        }
+        start.bytes.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        if (file.eof()) {
+            return start;
+        }
+    }
+    start.wholeFile = file.peek() == std::ifstream::traits_type::eof();
+    if (file.bad()) {
+        return std::nullopt;
+    }
+    return start;
+}
+
+} // namespace
+
+namespace FileAccess {
+
+// On Windows a wide path is the native one. Elsewhere a wide string would
+// be converted through the process locale, which may not know the
+// characters (the C locale knows only ASCII); as UTF-32 it always converts.
+std::filesystem::path filePath(const std::wstring& path)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(char32_t)) {
+        return std::filesystem::path(std::u32string(path.begin(), path.end()));
+    } else {
+        return std::filesystem::path(path);
+    }
+}
+
+std::wstring wideText(const std::filesystem::path& path)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(char32_t)) {
+        const std::u32string text = path.u32string();
+        return std::wstring(text.begin(), text.end());
+    } else {
+        return path.wstring();
+    }
+}
+
+std::optional<FileStart> readStart(const std::wstring& path, std::size_t limit)
+{
+    std::ifstream file(filePath(path), std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    return readFileStart(file, limit);
+}
+
+// The new content goes to a file beside the target, which then replaces
+// the target in one rename: a write that fails (full disk, lost network
+// share) never reaches the target.
+bool replaceFile(const std::wstring& path, const std::string& content)
+{
+    const std::filesystem::path targetPath = filePath(path);
+    std::filesystem::path temporary = targetPath;
+    temporary += ".oskal-tmp";
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        return false;
+    }
+    file.write(content.data(), static_cast<std::streamsize>(content.size()));
+    file.close();
+    std::error_code error;
+    if (file) {
+        std::filesystem::rename(temporary, targetPath, error);
+        if (!error) {
+            return true;
+        }
+    }
+    // Best effort: the caller learns of the failure either way, and the
+    // target is untouched.
+    std::filesystem::remove(temporary, error);
+    return false;
+}
+
+} // namespace FileAccess
