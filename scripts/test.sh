@@ -210,6 +210,29 @@ finish_batch() {
     fi
 }
 
+# The files of the work tree that git does not track or that differ from
+# their commit, without the build trees: a run may write only into those.
+tree_state() {
+    local exclude=()
+    case $build_root/ in
+        "$repo"/*) exclude=(":(exclude)${build_root#"$repo"/}") ;;
+    esac
+    git -C "$repo" status --porcelain=v1 --ignored=matching --untracked-files=all -- . "${exclude[@]}" | sort
+}
+
+# Nothing the run wrote is left in the work tree: an adapter log, a fuzz
+# crash, a scratch file would otherwise be committed with the next change.
+check_tree_untouched() {
+    local written
+    written=$(comm -13 "$logs/tree-before.txt" <(tree_state))
+    if [ -n "$written" ]; then
+        echo "tree: the run wrote into the work tree:"
+        echo "$written"
+        return 1
+    fi
+    echo "tree: the run wrote nothing outside the build trees"
+}
+
 run_native() {
     local exe log rc start
     while read -r exe; do
@@ -464,6 +487,7 @@ main() {
     mkdir -p "$logs"
     # shellcheck source=wine-env.sh
     source "$repo/scripts/wine-env.sh"
+    tree_state >"$logs/tree-before.txt"
     if ! build_tree win64; then
         echo
         echo "0 passed, 1 failed"
@@ -489,6 +513,7 @@ main() {
     finish_batch packages "${batches[1]}"
     batches=()
     clean_up
+    run_check tree check_tree_untouched
     echo
     echo "test: $SECONDS s"
     if [ "$skipped" -gt 0 ]; then
