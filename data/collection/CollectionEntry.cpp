@@ -173,7 +173,8 @@ std::optional<DisplayData> CollectionEntry::load(const std::wstring& path)
         return std::nullopt;
     }
     std::optional<Bytes> bytes = readText(*start);
-    DisplayData data(bytes ? std::move(*bytes) : FileFormat::recognise(*start, TextFormats::wholeFileReach.bytes).bytes);
+    DisplayData data(bytes ? std::move(*bytes)
+                           : FileFormat::recognise(*start, TextFormats::wholeFileReach.bytes).bytes);
     if (data.bytes.empty()) {
         return std::nullopt;
     }

@@ -185,8 +185,7 @@ const std::string wideGroup = "OSKAL WIDE\t2020-2022\t384 bytes, 2 extensions\t1
 // cut short is left out as damaged.
 TEST(CliFindTest, ReadsTheNewerFormWholeAndGroupsTheUnits)
 {
-    const CliRun run =
-        CliRun::run({L"find", L"--product-id", L"OSK5678", L"--in", wide(collection() / "layout")});
+    const CliRun run = CliRun::run({L"find", L"--product-id", L"OSK5678", L"--in", wide(collection() / "layout")});
     EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
     EXPECT_EQ(run.out,
               "OSK5678: 3 entries in 1 group. Left out: 1 damaged (blocks missing).\n1\t3 entries\t" + wideGroup
@@ -201,15 +200,17 @@ TEST(CliFindTest, PickWritesALongEdidWhole)
     const CliRun run = CliRun::run({L"find", wide(collection() / "monitor-wide.bin"), L"--in",
                                     wide(collection() / "layout"), L"--pick", L"1", L"-o", wide(out)});
     EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
-    EXPECT_EQ(run.out, "OSK5678: 3 entries in 1 group. Left out: 1 damaged (blocks missing).\n1\t3 entries\t"
-                           + wideGroup + "\tmatches the file's readable blocks\nGroup 1 written to " + out.string()
-                           + ".\nSerial number: 778001, the file's own.\nSerial text: OSKMON779, the file's own.\n"
-                             "Made: model year 2023, the file's own.\n");
+    EXPECT_EQ(run.out,
+              "OSK5678: 3 entries in 1 group. Left out: 1 damaged (blocks missing).\n1\t3 entries\t" + wideGroup
+                  + "\tmatches the file's readable blocks\nGroup 1 written to " + out.string()
+                  + ".\nSerial number: 778001, the file's own.\nSerial text: OSKMON779, the file's own.\n"
+                    "Made: model year 2023, the file's own.\n");
     const Bytes written = TestFiles::readBytes(out);
     ASSERT_EQ(written.size(), 384u);
     const DisplayData restored(written);
     EXPECT_TRUE(restored.edidChecksumValid());
-    EXPECT_EQ(EdidGroups::key(restored), EdidGroups::key(entry(collection() / "layout/Digital/Oskal Labs/OSK5678/1B2C3D4E5F60")));
+    EXPECT_EQ(EdidGroups::key(restored),
+              EdidGroups::key(entry(collection() / "layout/Digital/Oskal Labs/OSK5678/1B2C3D4E5F60")));
     const EdidUnitFields fields = EdidUnitFields::readable(restored);
     EXPECT_EQ(fields.number, 778001u);
     EXPECT_EQ(fields.date, (EdidManufactureDate{0xFF, 2023}));

@@ -3,15 +3,15 @@
 
 #include "data/collection/EdidGroups.h"
 #include "core/DataTestSupport.h"
+#include "data/block/TransferFault.h"
 #include "data/collection/CollectionEntry.h"
 #include "data/edid/EdidUnitFields.h"
-#include "data/block/TransferFault.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace DataTestSupport;

@@ -80,17 +80,16 @@ TEST_P(FindProcedureResultTest, SaysWhatWasFound)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindProcedureResultTest,
-    testing::Values(
-        ResultCase{"Found", request("layout", "OSK5678"), FindProcedure::Result::found},
-        ResultCase{"NoEntry", request("layout", "OSK9999"), FindProcedure::Result::noEntry},
-        ResultCase{"FolderMissing", request("missing", "OSK1234"), FindProcedure::Result::folderMissing},
-        ResultCase{"NotAFolder", request("monitor-wide.bin", "OSK1234"), FindProcedure::Result::notAFolder},
-        ResultCase{"NoProductId",
-                   {collection("layout"), std::nullopt, blobData("edid-header-repeated.bin")},
-                   FindProcedure::Result::noProductId},
-        ResultCase{"ProductIdFromOwn",
-                   {collection("layout"), std::nullopt, blobData("edid-no-ext-valid.bin")},
-                   FindProcedure::Result::found}),
+    testing::Values(ResultCase{"Found", request("layout", "OSK5678"), FindProcedure::Result::found},
+                    ResultCase{"NoEntry", request("layout", "OSK9999"), FindProcedure::Result::noEntry},
+                    ResultCase{"FolderMissing", request("missing", "OSK1234"), FindProcedure::Result::folderMissing},
+                    ResultCase{"NotAFolder", request("monitor-wide.bin", "OSK1234"), FindProcedure::Result::notAFolder},
+                    ResultCase{"NoProductId",
+                               {collection("layout"), std::nullopt, blobData("edid-header-repeated.bin")},
+                               FindProcedure::Result::noProductId},
+                    ResultCase{"ProductIdFromOwn",
+                               {collection("layout"), std::nullopt, blobData("edid-no-ext-valid.bin")},
+                               FindProcedure::Result::found}),
     CaseName());
 
 TEST(FindProcedureTest, PickPutsTheMonitorsFieldsBack)
