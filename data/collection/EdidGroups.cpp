@@ -2,6 +2,7 @@
 
 #include "data/block/DisplayDataLayout.h"
 #include "data/block/TextChars.h"
+#include "data/block/TransferFault.h"
 #include "data/edid/EdidManufactureDate.h"
 #include "data/edid/EdidText.h"
 #include "data/edid/EdidUnitFields.h"
@@ -128,6 +129,10 @@ EdidGroups::Match EdidGroups::compare(const DisplayData& own, const DisplayData&
 
 std::optional<std::string> EdidGroups::productIdOf(const DisplayData& data)
 {
+    // Repeated headers are no EDID's, however much they look like one.
+    if (TransferFault::find(data) != nullptr) {
+        return std::nullopt;
+    }
     std::string id;
     if (data.productId(id)) {
         return id;

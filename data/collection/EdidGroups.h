@@ -70,7 +70,7 @@ public:
 
     // The product ID of an EDID, or of a damaged one from its manufacturer
     // and product code bytes while those still read as letters; nothing
-    // otherwise.
+    // otherwise, and nothing for a transfer fault.
     static std::optional<std::string> productIdOf(const DisplayData& data);
 
     // The bytes with the unit's fields and the checksum bytes set to 0.

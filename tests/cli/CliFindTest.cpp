@@ -160,13 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // Repeated headers pass for an intact header with a
                     // serial number in bytes 12-15; they are no EDID's.
                     PickCase{"TransferFault",
-                             {DataTestSupport::dataDir() / "edid-header-repeated.bin", L"--product-id", L"OSK1234"},
+                             {(dataDir() / "edid-header-repeated.bin").wstring(), L"--product-id", L"OSK1234"},
                              "Serial number: cleared to 0; the file's could not be read.\n"
                              "Serial text: cleared; the file's could not be read.\n"
-                             "Made: 2020, the group's year, week cleared; the file's could not be read.\n",
+                             "Made: 2021, the group's year, week cleared; the file's could not be read.\n",
                              0,
                              "",
-                             {0, 2020}},
+                             {0, 2021}},
                     PickCase{"ProductIdOnly",
                              {L"--product-id", L"OSK1234"},
                              "Serial number: cleared to 0; give the display or its file to keep its own.\n"
@@ -178,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                              {0, 2020}}),
     CaseName());
 
-const std::string wideGroup = "OSKAL WIDE\t2020-2022\t384 bytes, 2 extensions\t1920x1080 at 60.00 Hz";
+// The first line and the group's line of OSK5678.
+const std::string wideGroups = "OSK5678: 3 entries in 1 group. Left out: 1 damaged (blocks missing).\n1\t3 entries\t"
+                               "OSKAL WIDE\t2020-2022\t384 bytes, 2 extensions\t1920x1080 at 60.00 Hz";
 
 // The newer entries, raw rows first, are read, and every entry whole: three
 // units made in other weeks and years are one 384-byte group, and the entry
@@ -187,9 +189,7 @@ TEST(CliFindTest, ReadsTheNewerFormWholeAndGroupsTheUnits)
 {
     const CliRun run = CliRun::run({L"find", L"--product-id", L"OSK5678", L"--in", wide(collection() / "layout")});
     EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
-    EXPECT_EQ(run.out,
-              "OSK5678: 3 entries in 1 group. Left out: 1 damaged (blocks missing).\n1\t3 entries\t" + wideGroup
-                  + "\n");
+    EXPECT_EQ(run.out, wideGroups + "\n");
 }
 
 // The 384-byte EDID is written whole, with the monitor's fields put back.
@@ -201,8 +201,7 @@ TEST(CliFindTest, PickWritesALongEdidWhole)
                                     wide(collection() / "layout"), L"--pick", L"1", L"-o", wide(out)});
     EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
     EXPECT_EQ(run.out,
-              "OSK5678: 3 entries in 1 group. Left out: 1 damaged (blocks missing).\n1\t3 entries\t" + wideGroup
-                  + "\tmatches the file's readable blocks\nGroup 1 written to " + out.string()
+              wideGroups + "\tmatches the file's readable blocks\nGroup 1 written to " + out.string()
                   + ".\nSerial number: 778001, the file's own.\nSerial text: OSKMON779, the file's own.\n"
                     "Made: model year 2023, the file's own.\n");
     const Bytes written = TestFiles::readBytes(out);

@@ -23,7 +23,7 @@ const std::string rule = "----------------\n";
 const std::string rawTitle = "EDID (hex):\n";
 const std::string rawRowA = "00ffffffffffff003e6b3412e9030000\n";
 const std::string rawRowB = "011E0104A5\n";
-const std::string raw = rawTitle + rawRowA + rawRowB;
+const std::string rawRows = rawTitle + rawRowA + rawRowB;
 // Decoded text whose words look like hex pairs must never be read as bytes.
 const std::string decoded = "\nBlock 0, Base EDID:\n  00 11 22\nChecksum: 0x66\n";
 
@@ -91,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         DumpCase{"PairsWithoutSpace", title + "00ff\n" + rule, true, std::nullopt},
         // A 320-byte dump is read whole, past one address's 256 bytes.
         DumpCase{"LongerThanABlockIsReadWhole", manyRows(20), true, repeatedRowA(320)},
-        DumpCase{"RawThenDump", raw + otherDump, true, bytesAB},
-        DumpCase{"RawCrLf", crlf(raw + otherDump), true, bytesAB},
+        DumpCase{"RawThenDump", rawRows + otherDump, true, bytesAB},
+        DumpCase{"RawCrLf", crlf(rawRows + otherDump), true, bytesAB},
         DumpCase{"RawAfterBlankLines", "\n" + rawTitle + "\n" + rawRowA + rawRowB + otherDump, true, bytesAB},
-        DumpCase{"RawDumpTitleWithoutBlank", raw + title + "00 11\n" + rule, true, bytesAB},
-        DumpCase{"RawAtEndOfFile", raw, true, bytesAB}, DumpCase{"RawInCutFile", raw, false, std::nullopt},
-        DumpCase{"RawEndedInCutFile", raw + "\n" + title, false, bytesAB},
+        DumpCase{"RawDumpTitleWithoutBlank", rawRows + title + "00 11\n" + rule, true, bytesAB},
+        DumpCase{"RawAtEndOfFile", rawRows, true, bytesAB}, DumpCase{"RawInCutFile", rawRows, false, std::nullopt},
+        DumpCase{"RawEndedInCutFile", rawRows + "\n" + title, false, bytesAB},
         DumpCase{"RawRowWithSpaces", rawTitle + rowA + otherDump, true, std::nullopt},
         DumpCase{"RawRowTooLong", rawTitle + "00ffffffffffff003e6b3412e903000000\n" + otherDump, true, std::nullopt},
         DumpCase{"RawOddDigits", rawTitle + "00f\n" + otherDump, true, std::nullopt},

@@ -180,6 +180,7 @@ TEST(EdidGroupsTest, ProductIdOfADamagedBlock)
     identityOnly.pop_back();
     EXPECT_EQ(EdidGroups::productIdOf(DisplayData(identityOnly)), std::nullopt);
     EXPECT_EQ(EdidGroups::productIdOf(entry("monitor-erased.bin")), std::nullopt);
+    EXPECT_EQ(EdidGroups::productIdOf(blobData("edid-header-repeated.bin")), std::nullopt);
     // Letter fields of 0 are no letters.
     EXPECT_EQ(EdidGroups::productIdOf(DisplayData(with(Bytes(128, 0x00), 10, {0x34, 0x12}))), std::nullopt);
 }
