@@ -1,5 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include "data/block/TextChars.h"
+#include "data/edid/EdidProductId.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -222,25 +225,6 @@ bool checkWholeEdid(const CommandLine& line, std::wstring& problem)
     return true;
 }
 
-// Three letters and four hexadecimal digits, made uppercase.
-std::optional<std::wstring> productIdWord(const std::wstring& word)
-{
-    if (word.size() != 7) {
-        return std::nullopt;
-    }
-    std::wstring id;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const wchar_t c = word[i] >= L'a' && word[i] <= L'z' ? static_cast<wchar_t>(word[i] - L'a' + L'A') : word[i];
-        const bool letter = c >= L'A' && c <= L'Z';
-        const bool digit = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F');
-        if (i < 3 ? !letter : !digit) {
-            return std::nullopt;
-        }
-        id.push_back(c);
-    }
-    return id;
-}
-
 std::optional<std::size_t> groupNumber(const std::wstring& word)
 {
     if (word.empty() || word.size() > 9
@@ -271,13 +255,13 @@ bool checkFind(const RawValues& raw, CommandLine& line, std::wstring& problem)
         return false;
     }
     if (line.productId) {
-        const auto id = productIdWord(*line.productId);
+        const auto id = EdidProductId::parse(*line.productId);
         if (!id) {
             problem = L"The product ID " + *line.productId
                 + L" is not three letters and four hexadecimal digits, such as ABC1234.";
             return false;
         }
-        line.productId = id;
+        line.productId = TextChars::widened(*id);
     }
     if (raw.pick.has_value() != line.output.has_value()) {
         problem = L"The options --pick N and -o OUT go together.";

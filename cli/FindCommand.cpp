@@ -1,13 +1,12 @@
 #include "cli/FindCommand.h"
 
-#include "cli/CollectionWalk.h"
 #include "cli/DataFiles.h"
 #include "cli/InfoSummary.h"
 #include "cli/PrintableText.h"
 #include "data/block/TextChars.h"
-#include "data/collection/EdidGroups.h"
 #include "data/edid/EdidBaseSummary.h"
-#include "data/edid/EdidSerial.h"
+#include "data/edid/EdidProductId.h"
+#include "procedures/FindProcedure.h"
 
 #if defined(_WIN32) || defined(__linux__)
 #include "cli/ChosenDisplay.h"
@@ -17,26 +16,21 @@
 #include <memory>
 #endif
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+// A progress line for every so many files: often enough to see it move,
+// rarely enough to cost nothing.
+constexpr std::size_t progressStep = 1000;
+
 // The EDID the search is for: the monitor's as read, or FILE's.
 struct Source {
     std::optional<DisplayData> edid;
     // How the lines name it: the display, the file.
     std::wstring name;
-};
-
-struct Tally {
-    std::size_t taken = 0;
-    std::size_t notEdid = 0;
-    std::size_t otherProduct = 0;
-    std::size_t damaged = 0;
 };
 
 std::wstring counted(std::size_t count, const std::wstring& one, const std::wstring& many)
@@ -77,7 +71,7 @@ bool openSource(const CommandLine& line, Output& output, Source& source)
     return true;
 }
 
-std::wstring leftOut(const Tally& tally, const CollectionWalk::Tally& walk)
+std::wstring leftOut(const FindProcedure::Tally& tally)
 {
     std::vector<std::wstring> parts;
     const auto add = [&](std::size_t count, const std::wstring& one, const std::wstring& many) {
@@ -86,10 +80,11 @@ std::wstring leftOut(const Tally& tally, const CollectionWalk::Tally& walk)
         }
     };
     add(tally.damaged, L"damaged (bad header or checksum)", L"damaged (bad header or checksum)");
+    add(tally.blocksMissing, L"damaged (blocks missing)", L"damaged (blocks missing)");
     add(tally.otherProduct, L"of another product", L"of another product");
     add(tally.notEdid, L"not an EDID", L"not an EDID");
-    add(walk.unreadable, L"unreadable", L"unreadable");
-    add(walk.linksLeftOut, L"link not followed", L"links not followed");
+    add(tally.walk.unreadable, L"unreadable", L"unreadable");
+    add(tally.walk.linksLeftOut, L"link not followed", L"links not followed");
     if (parts.empty()) {
         return {};
     }
@@ -113,50 +108,94 @@ std::wstring matchText(EdidGroups::Match match, const std::wstring& sourceName)
     return L"no readable block in " + sourceName + L"'s EDID";
 }
 
-// Number, count, name, year, size, preferred mode, and how it compares.
+std::wstring yearsText(const EdidGroups::Group& group)
+{
+    const std::wstring first = std::to_wstring(group.firstYear);
+    return group.firstYear == group.lastYear ? first : first + L"-" + std::to_wstring(group.lastYear);
+}
+
+// Number, count, name, years, size, preferred mode, and how it compares.
 std::wstring groupLine(std::size_t number, const EdidGroups::Group& group, const Source& source)
 {
     const std::optional<EdidBaseSummary> summary = EdidBaseSummary::decode(group.data);
     std::wstring line = std::to_wstring(number) + L"\t" + counted(group.count, L"entry", L"entries");
-    const auto year = summary->year ? summary->year : summary->modelYear;
     line += L"\t" + (summary->monitorName ? PrintableText::printable(TextChars::widened(*summary->monitorName)) : L"-");
-    line += L"\t" + (year ? std::to_wstring(*year) : L"-");
+    line += L"\t" + yearsText(group);
     line += L"\t" + counted(static_cast<std::size_t>(group.data.size()), L"byte", L"bytes") + L", "
         + counted(static_cast<std::size_t>(summary->extensionCount), L"extension", L"extensions");
     line += L"\t" + (summary->preferredTiming ? InfoSummary::mode(*summary->preferredTiming) : L"-");
-    if (source.edid) {
-        line += L"\t" + matchText(EdidGroups::compare(*source.edid, group.data), source.name);
+    if (group.match) {
+        line += L"\t" + matchText(*group.match, source.name);
     }
     return line;
 }
 
-// The picked group's EDID with the monitor's serial in place of the donor's.
-ExitCode writePicked(const CommandLine& line, const std::vector<EdidGroups::Group>& groups, const Source& source,
-                     Output& output)
+std::wstring dateText(const EdidManufactureDate& date)
 {
-    if (*line.pick > groups.size()) {
-        output.error(L"There is no group " + std::to_wstring(*line.pick) + L"; groups are numbered 1 to "
-                     + std::to_wstring(groups.size()) + L".");
-        return ExitCode::failure;
+    const std::wstring year = std::to_wstring(date.year);
+    if (date.week == EdidManufactureDate::modelYearWeek) {
+        return L"model year " + year;
     }
-    DisplayData picked = groups[*line.pick - 1].data;
-    const EdidSerial serial = source.edid ? EdidSerial::readable(*source.edid) : EdidSerial{};
-    const bool textPlaced = serial.putInto(picked);
-    if (!DataFiles::save(picked, line, output)) {
-        return ExitCode::failure;
-    }
+    return date.week == EdidManufactureDate::noWeek ? year : L"week " + std::to_wstring(date.week) + L" of " + year;
+}
+
+// What went into the picked EDID, field by field.
+void showPicked(const FindProcedure::Pick& picked, const Source& source, Output& output)
+{
+    const std::wstring own = L", " + source.name + L"'s own.";
     const std::wstring unknown = source.edid ? L"; " + source.name + L"'s could not be read."
                                              : L"; give the display or its file to keep its own.";
-    output.line(L"Group " + std::to_wstring(*line.pick) + L" written to " + *line.output + L".");
-    output.line(serial.number ? L"Serial number: " + std::to_wstring(*serial.number) + L", " + source.name + L"'s own."
-                              : L"Serial number: cleared to 0" + unknown);
-    if (textPlaced) {
-        output.line(serial.text ? L"Serial text: "
-                            + PrintableText::printable(TextChars::widened(EdidSerial::shownText(*serial.text))) + L", "
-                            + source.name + L"'s own."
-                                : L"Serial text: cleared" + unknown);
+    output.line(picked.own.number ? L"Serial number: " + std::to_wstring(*picked.own.number) + own
+                                  : L"Serial number: cleared to 0" + unknown);
+    if (picked.textPlaced) {
+        output.line(picked.own.text ? L"Serial text: "
+                            + PrintableText::printable(TextChars::widened(EdidUnitFields::shownText(*picked.own.text)))
+                            + own
+                                    : L"Serial text: cleared" + unknown);
     }
+    output.line(picked.own.date ? L"Made: " + dateText(*picked.own.date) + own
+                                : L"Made: " + dateText(picked.date) + L", the group's year, week cleared" + unknown);
+}
+
+// The picked group's EDID with the monitor's unit fields in place of the donor's.
+ExitCode writePicked(const CommandLine& line, const FindProcedure::Outcome& outcome, const Source& source,
+                     Output& output)
+{
+    const std::optional<FindProcedure::Pick> picked = FindProcedure::pick(outcome, *line.pick, source.edid);
+    if (!picked) {
+        output.error(L"There is no group " + std::to_wstring(*line.pick) + L"; groups are numbered 1 to "
+                     + std::to_wstring(outcome.groups.size()) + L".");
+        return ExitCode::failure;
+    }
+    if (!DataFiles::save(picked->data, line, output)) {
+        return ExitCode::failure;
+    }
+    output.line(L"Group " + std::to_wstring(*line.pick) + L" written to " + *line.output + L".");
+    showPicked(*picked, source, output);
     return ExitCode::success;
+}
+
+// The error line of an outcome that found nothing; empty for one that did.
+std::wstring failureText(const FindProcedure::Outcome& outcome, const CommandLine& line, const Source& source)
+{
+    switch (outcome.result) {
+    case FindProcedure::Result::found:
+    case FindProcedure::Result::cancelled:
+        break;
+    case FindProcedure::Result::noProductId:
+        return L"No product ID can be read from " + source.name
+            + L"'s EDID: give it with --product-id, such as --product-id ABC1234.";
+    case FindProcedure::Result::folderMissing:
+        return L"The folder " + *line.in + L" does not exist.";
+    case FindProcedure::Result::notAFolder:
+        return *line.in + L" is not a folder.";
+    case FindProcedure::Result::noEdid:
+        return L"The folder " + *line.in + L" holds no EDID." + leftOut(outcome.tally);
+    case FindProcedure::Result::noEntry:
+        return L"No entry in " + *line.in + L" has the product ID " + TextChars::widened(outcome.productId) + L"."
+            + leftOut(outcome.tally);
+    }
+    return {};
 }
 
 } // namespace
@@ -167,62 +206,27 @@ ExitCode FindCommand::run(const CommandLine& line, Output& output)
     if (!openSource(line, output, source)) {
         return ExitCode::failure;
     }
-    std::string productId;
+    FindProcedure::Request request{*line.in, std::nullopt, source.edid};
     if (line.productId) {
-        // The command line let through only letters and digits.
-        std::transform(line.productId->begin(), line.productId->end(), std::back_inserter(productId),
-                       [](wchar_t c) { return static_cast<char>(c); });
-    } else {
-        const std::optional<std::string> id = EdidGroups::productIdOf(*source.edid);
-        if (!id) {
-            output.error(L"No product ID can be read from " + source.name
-                         + L"'s EDID: give it with --product-id, such as --product-id ABC1234.");
-            return ExitCode::failure;
+        // The command line let through only the product ID's own form.
+        request.productId = EdidProductId::parse(*line.productId);
+    }
+    const FindProcedure::Outcome outcome = FindProcedure::run(request, [&](const CollectionWalk::Tally& tally) {
+        // The collection's layout is read at once; only a whole tree takes long.
+        if (!tally.layout && tally.entries % progressStep == 0) {
+            output.progress(L"Reading " + *line.in + L": " + std::to_wstring(tally.entries) + L" files");
         }
-        productId = *id;
-    }
-    EdidGroups groups(productId);
-    Tally tally;
-    CollectionWalk walk(*line.in, output);
-    std::wstring problem;
-    const bool walked = walk.run(
-        productId,
-        [&](const DisplayData& entry) {
-            switch (groups.offer(entry)) {
-            case EdidGroups::Verdict::taken:
-                ++tally.taken;
-                break;
-            case EdidGroups::Verdict::notEdid:
-                ++tally.notEdid;
-                break;
-            case EdidGroups::Verdict::otherProduct:
-                ++tally.otherProduct;
-                break;
-            case EdidGroups::Verdict::damaged:
-                ++tally.damaged;
-                break;
-            }
-        },
-        problem);
+        return true;
+    });
     output.endProgress();
-    if (!walked) {
-        output.error(problem);
+    if (outcome.result != FindProcedure::Result::found) {
+        output.error(failureText(outcome, line, source));
         return ExitCode::failure;
     }
-    const std::wstring id = TextChars::widened(productId);
-    if (!walk.tally().layout && tally.notEdid == walk.tally().entries) {
-        output.error(L"The folder " + *line.in + L" holds no EDID." + leftOut(tally, walk.tally()));
-        return ExitCode::failure;
+    output.line(TextChars::widened(outcome.productId) + L": " + counted(outcome.tally.taken, L"entry", L"entries")
+                + L" in " + counted(outcome.groups.size(), L"group", L"groups") + L"." + leftOut(outcome.tally));
+    for (std::size_t i = 0; i < outcome.groups.size(); ++i) {
+        output.line(groupLine(i + 1, outcome.groups[i], source));
     }
-    const std::vector<EdidGroups::Group> ordered = groups.ordered(source.edid);
-    if (ordered.empty()) {
-        output.error(L"No entry in " + *line.in + L" has the product ID " + id + L"." + leftOut(tally, walk.tally()));
-        return ExitCode::failure;
-    }
-    output.line(id + L": " + counted(tally.taken, L"entry", L"entries") + L" in "
-                + counted(ordered.size(), L"group", L"groups") + L"." + leftOut(tally, walk.tally()));
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        output.line(groupLine(i + 1, ordered[i], source));
-    }
-    return line.pick ? writePicked(line, ordered, source, output) : ExitCode::success;
+    return line.pick ? writePicked(line, outcome, source, output) : ExitCode::success;
 }

@@ -11,6 +11,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr char ruleChar = '-';
+// The raw rows hold 16 bytes each; the last may hold fewer.
+constexpr std::size_t rawRowDigits = 32;
+// One byte past the most a file command keeps, so that an oversized entry
+// still shows as one.
+constexpr std::size_t byteLimit = TextFormats::wholeFileReach.bytes;
 
 std::string_view trimmed(std::string_view line)
 {
@@ -24,7 +29,7 @@ std::string_view trimmed(std::string_view line)
     return line;
 }
 
-// The lines of a text, each without its line break.
+// The lines of a text, each trimmed of whitespace and its line break.
 class Lines {
 public:
     explicit Lines(std::string_view whole)
@@ -40,6 +45,16 @@ public:
         const std::size_t end = std::min(text.find('\n', position), text.size());
         const std::string_view line = text.substr(position, end - position);
         position = end + 1;
+        return trimmed(line);
+    }
+
+    // The next line that is not blank.
+    std::optional<std::string_view> nextFilled()
+    {
+        std::optional<std::string_view> line = next();
+        while (line && line->empty()) {
+            line = next();
+        }
         return line;
     }
 
@@ -53,67 +68,116 @@ bool isRule(std::string_view line)
     return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c == ruleChar; });
 }
 
-// The pairs of one row, separated by whitespace; false when a word of the
-// row is not one hexadecimal pair.
-bool appendRow(std::string_view row, Bytes& bytes)
+// Two hexadecimal digits as one byte; false when either is none.
+bool appendPair(char high, char low, Bytes& bytes)
+{
+    const int highValue = TextChars::hexDigitValue(static_cast<std::uint8_t>(high));
+    const int lowValue = TextChars::hexDigitValue(static_cast<std::uint8_t>(low));
+    if (highValue < 0 || lowValue < 0) {
+        return false;
+    }
+    if (bytes.size() < byteLimit) {
+        bytes.push_back(static_cast<std::uint8_t>(highValue * 16 + lowValue));
+    }
+    return true;
+}
+
+// The pairs of one dump row, separated by whitespace; false when a word of
+// the row is not one hexadecimal pair.
+bool appendDumpRow(std::string_view row, Bytes& bytes)
 {
     while (!row.empty()) {
-        if (row.size() < 2) {
+        if (row.size() < 2 || (row.size() > 2 && !TextChars::isWhitespace(static_cast<std::uint8_t>(row[2])))
+            || !appendPair(row[0], row[1], bytes)) {
             return false;
-        }
-        const int high = TextChars::hexDigitValue(static_cast<std::uint8_t>(row[0]));
-        const int low = TextChars::hexDigitValue(static_cast<std::uint8_t>(row[1]));
-        if (high < 0 || low < 0 || (row.size() > 2 && !TextChars::isWhitespace(static_cast<std::uint8_t>(row[2])))) {
-            return false;
-        }
-        if (bytes.size() < TextFormats::blockReach.bytes) {
-            bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
         }
         row = trimmed(row.substr(2));
     }
     return true;
 }
 
-} // namespace
-
-std::optional<Bytes> CollectionEntry::readHexDump(const FileAccess::FileStart& file)
+// One raw row: digits only, in pairs, at most 16 pairs.
+bool appendRawRow(std::string_view row, Bytes& bytes)
 {
-    Lines lines(file.bytes);
-    std::optional<std::string_view> line = lines.next();
-    // The title may follow blank lines, nothing else.
-    while (line && trimmed(*line).empty()) {
-        line = lines.next();
+    if (row.empty() || row.size() % 2 != 0 || row.size() > rawRowDigits) {
+        return false;
     }
-    if (!line || trimmed(*line) != dumpTitle) {
-        return std::nullopt;
-    }
-    Bytes bytes;
-    bool ruled = false;
-    for (line = lines.next(); line && !ruled; line = lines.next()) {
-        const std::string_view row = trimmed(*line);
-        ruled = isRule(row);
-        if (!ruled && !appendRow(row, bytes)) {
-            return std::nullopt;
+    for (std::size_t i = 0; i < row.size(); i += 2) {
+        if (!appendPair(row[i], row[i + 1], bytes)) {
+            return false;
         }
     }
-    // A dump that runs into the end of a file start cut short may miss rows.
-    if (bytes.empty() || (!ruled && !file.wholeFile)) {
+    return true;
+}
+
+// The bytes of rows read up to their end mark; nothing when there are none,
+// or when the rows run into the end of a file start cut short, which may
+// miss rows.
+std::optional<Bytes> finished(Bytes bytes, bool ended, const FileAccess::FileStart& file)
+{
+    if (bytes.empty() || (!ended && !file.wholeFile)) {
         return std::nullopt;
     }
     return bytes;
 }
 
+// The dump's rows, up to a line of dashes or the end of the file.
+std::optional<Bytes> readDump(Lines& lines, const FileAccess::FileStart& file)
+{
+    Bytes bytes;
+    bool ruled = false;
+    for (std::optional<std::string_view> row = lines.next(); row && !ruled; row = lines.next()) {
+        ruled = isRule(*row);
+        if (!ruled && !appendDumpRow(*row, bytes)) {
+            return std::nullopt;
+        }
+    }
+    return finished(std::move(bytes), ruled, file);
+}
+
+// The raw rows, from the first after the title up to a blank line, the
+// dump's title or the end of the file.
+std::optional<Bytes> readRaw(Lines& lines, const FileAccess::FileStart& file)
+{
+    Bytes bytes;
+    bool ended = false;
+    for (std::optional<std::string_view> row = lines.nextFilled(); row && !ended; row = lines.next()) {
+        ended = row->empty() || *row == CollectionEntry::dumpTitle;
+        if (!ended && !appendRawRow(*row, bytes)) {
+            return std::nullopt;
+        }
+    }
+    return finished(std::move(bytes), ended, file);
+}
+
+} // namespace
+
+std::optional<Bytes> CollectionEntry::readText(const FileAccess::FileStart& file)
+{
+    Lines lines(file.bytes);
+    // The title may follow blank lines, nothing else.
+    const std::optional<std::string_view> title = lines.nextFilled();
+    if (title == rawTitle) {
+        return readRaw(lines, file);
+    }
+    if (title == dumpTitle) {
+        return readDump(lines, file);
+    }
+    return std::nullopt;
+}
+
 std::optional<DisplayData> CollectionEntry::load(const std::wstring& path)
 {
-    const auto start = FileAccess::readStart(path, TextFormats::blockReach.textScan);
+    const auto start = FileAccess::readStart(path, TextFormats::wholeFileReach.textScan);
     if (!start) {
         return std::nullopt;
     }
-    std::optional<Bytes> bytes = readHexDump(*start);
-    DisplayData data(bytes ? std::move(*bytes) : FileFormat::recognise(*start, TextFormats::blockReach.bytes).bytes);
+    std::optional<Bytes> bytes = readText(*start);
+    DisplayData data(bytes ? std::move(*bytes)
+                           : FileFormat::recognise(*start, TextFormats::wholeFileReach.bytes).bytes);
     if (data.bytes.empty()) {
         return std::nullopt;
     }
-    data.applySizeLimits();
+    data.takeTail();
     return data;
 }

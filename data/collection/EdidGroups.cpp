@@ -2,8 +2,10 @@
 
 #include "data/block/DisplayDataLayout.h"
 #include "data/block/TextChars.h"
-#include "data/edid/EdidSerial.h"
+#include "data/block/TransferFault.h"
+#include "data/edid/EdidManufactureDate.h"
 #include "data/edid/EdidText.h"
+#include "data/edid/EdidUnitFields.h"
 
 #include <algorithm>
 #include <numeric>
@@ -51,14 +53,24 @@ EdidGroups::Verdict EdidGroups::offer(const DisplayData& entry)
     if (!entry.hasEdidHeader() || !entry.edidChecksumValid()) {
         return Verdict::damaged;
     }
+    if (entry.size() < entry.expectedSize()) {
+        return Verdict::blocksMissing;
+    }
     const Bytes bytes = key(entry);
     std::string entryKey(bytes.begin(), bytes.end());
+    const int year = EdidManufactureDate::read(entry).year;
     const auto [found, added] = index.try_emplace(entryKey, groups.size());
     if (added) {
-        groups.push_back({entry, 0, 0});
+        groups.push_back({entry, 0, year, year, 0, std::nullopt});
         keys.push_back(std::move(entryKey));
     }
-    ++groups[found->second].count;
+    Group& group = groups[found->second];
+    ++group.count;
+    group.firstYear = std::min(group.firstYear, year);
+    group.lastYear = std::max(group.lastYear, year);
+    if (entry.bytes < group.data.bytes) {
+        group.data = entry;
+    }
     return Verdict::taken;
 }
 
@@ -69,6 +81,7 @@ std::vector<EdidGroups::Group> EdidGroups::ordered(const std::optional<DisplayDa
         const Bytes ownKey = key(*own);
         for (std::size_t i = 0; i < result.size(); ++i) {
             result[i].difference = differingBytes(ownKey, key(result[i].data));
+            result[i].match = compare(*own, result[i].data);
         }
     }
     std::vector<std::size_t> order(result.size());
@@ -93,7 +106,7 @@ std::vector<EdidGroups::Group> EdidGroups::ordered(const std::optional<DisplayDa
 EdidGroups::Match EdidGroups::compare(const DisplayData& own, const DisplayData& candidate)
 {
     DisplayData mended = own;
-    if (EdidSerial::baseBlockSound(own)) {
+    if (EdidUnitFields::baseBlockSound(own)) {
         mended.repairHeader();
     }
     const Bytes ownKey = key(mended);
@@ -116,6 +129,10 @@ EdidGroups::Match EdidGroups::compare(const DisplayData& own, const DisplayData&
 
 std::optional<std::string> EdidGroups::productIdOf(const DisplayData& data)
 {
+    // Repeated headers are no EDID's, however much they look like one.
+    if (TransferFault::find(data) != nullptr) {
+        return std::nullopt;
+    }
     std::string id;
     if (data.productId(id)) {
         return id;
@@ -139,7 +156,7 @@ std::optional<std::string> EdidGroups::productIdOf(const DisplayData& data)
 std::vector<std::uint8_t> EdidGroups::key(const DisplayData& data)
 {
     Bytes result = data.bytes;
-    for (const std::int32_t offset : EdidSerial::offsets(data)) {
+    for (const std::int32_t offset : EdidUnitFields::offsets(data)) {
         result[static_cast<std::size_t>(offset)] = 0;
     }
     for (std::size_t last = EdidLayout::blockSize - 1; last < result.size(); last += EdidLayout::blockSize) {

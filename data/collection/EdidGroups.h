@@ -10,8 +10,9 @@
 #include <vector>
 
 // The EDIDs of one product found in a collection, grouped by their bytes
-// apart from the serial number and the checksums: copies of one factory
-// EDID taken from many monitors of a model differ in nothing else.
+// apart from the unit's own fields (serial number, serial text, week and
+// year of manufacture) and the checksums: copies of one factory EDID taken
+// from many monitors of a model differ in nothing else.
 class EdidGroups {
 public:
     enum class Verdict {
@@ -21,6 +22,8 @@ public:
         otherProduct,
         // A damaged header or an invalid checksum.
         damaged,
+        // Fewer blocks than the base block declares.
+        blocksMissing,
     };
 
     // How a group's bytes compare with those of the monitor the search is
@@ -33,13 +36,21 @@ public:
     };
 
     struct Group {
-        // The first entry of the group that was offered.
+        // Of the group's entries the one whose bytes order first, so that
+        // it never depends on the order the entries came in.
         DisplayData data;
         std::size_t count = 0;
+        // The earliest and the latest year of manufacture (or model year)
+        // among the entries.
+        int firstYear = 0;
+        int lastYear = 0;
         // Of the monitor's bytes, those the group lacks or holds otherwise,
-        // serial and checksums apart; 0 when there is no monitor's EDID to
-        // compare with.
+        // the unit's fields and checksums apart; 0 when there is no
+        // monitor's EDID to compare with.
         std::size_t difference = 0;
+        // How the group compares with the monitor's readable blocks;
+        // nothing when there is no monitor's EDID.
+        std::optional<Match> match;
     };
 
     explicit EdidGroups(std::string productId);
@@ -47,7 +58,8 @@ public:
     // Takes entry into its group when it is a sound EDID of the product.
     Verdict offer(const DisplayData& entry);
 
-    // The most like own first (when given), then the largest; equal ones
+    // The most like own first (when given, with each group's match), then
+    // the largest; equal ones
     // in the order of their bytes, so that the order never depends on the
     // order the entries came in.
     std::vector<Group> ordered(const std::optional<DisplayData>& own) const;
@@ -58,10 +70,10 @@ public:
 
     // The product ID of an EDID, or of a damaged one from its manufacturer
     // and product code bytes while those still read as letters; nothing
-    // otherwise.
+    // otherwise, and nothing for a transfer fault.
     static std::optional<std::string> productIdOf(const DisplayData& data);
 
-    // The bytes with the serial number and the checksum bytes set to 0.
+    // The bytes with the unit's fields and the checksum bytes set to 0.
     static std::vector<std::uint8_t> key(const DisplayData& data);
 
 private:

@@ -1,6 +1,7 @@
 #include "data/edid/EdidBaseSummary.h"
 
 #include "data/block/DisplayDataLayout.h"
+#include "data/edid/EdidManufactureDate.h"
 #include "data/edid/EdidSerialNumber.h"
 #include "data/edid/EdidText.h"
 
@@ -9,13 +10,6 @@
 #include <utility>
 
 namespace {
-
-constexpr std::int32_t weekOffset = 16;
-constexpr std::int32_t yearOffset = 17;
-constexpr int yearBase = 1990;
-// Week 0xFF turns the year into the model year; week 0 leaves the week out.
-constexpr std::uint8_t modelYearWeek = 0xFF;
-constexpr std::uint8_t noWeek = 0x00;
 
 // Version 1.4 digital input: bit depth code in bits 6-4, interface in 3-0.
 constexpr int bitDepthShift = 4;
@@ -59,15 +53,14 @@ std::optional<std::uint32_t> decodeSerialNumber(const DisplayData& data)
 
 void decodeDate(const DisplayData& data, EdidBaseSummary& summary)
 {
-    const std::uint8_t week = byteAt(data, weekOffset);
-    const int year = yearBase + byteAt(data, yearOffset);
-    if (week == modelYearWeek) {
-        summary.modelYear = year;
+    const EdidManufactureDate date = EdidManufactureDate::read(data);
+    if (date.week == EdidManufactureDate::modelYearWeek) {
+        summary.modelYear = date.year;
         return;
     }
-    summary.year = year;
-    if (week != noWeek) {
-        summary.week = week;
+    summary.year = date.year;
+    if (date.week != EdidManufactureDate::noWeek) {
+        summary.week = date.week;
     }
 }
 

@@ -8,7 +8,7 @@
 #include "core/DataTestSupport.h"
 #include "data/collection/CollectionEntry.h"
 #include "data/collection/EdidGroups.h"
-#include "data/edid/EdidSerial.h"
+#include "data/edid/EdidUnitFields.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,8 @@ TEST(CliFindTest, PickPutsTheMonitorsSerialIn)
     EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
     EXPECT_NE(run.out.find("Group 1 written to " + out.string()
                            + ".\nSerial number: 777001, the file's own.\n"
-                             "Serial text: OSKMON777, the file's own.\n"),
+                             "Serial text: OSKMON777, the file's own.\n"
+                             "Made: week 23 of 2022, the file's own.\n"),
               std::string::npos)
         << run.out;
     // -o's extension chose the dump; the bytes are group B's with the
@@ -106,10 +107,12 @@ TEST(CliFindTest, PickPutsTheMonitorsSerialIn)
     const DisplayData restored = entry(out);
     EXPECT_TRUE(restored.edidChecksumValid());
     EXPECT_EQ(EdidGroups::key(restored), EdidGroups::key(entry(collection() / "loose/b-2004.dat")));
-    const EdidSerial serial = EdidSerial::readable(restored);
+    const EdidUnitFields serial = EdidUnitFields::readable(restored);
     EXPECT_EQ(serial.number, 777001u);
     ASSERT_TRUE(serial.text);
-    EXPECT_EQ(EdidSerial::shownText(*serial.text), "OSKMON777");
+    EXPECT_EQ(EdidUnitFields::shownText(*serial.text), "OSKMON777");
+    // The monitor's week and year, not the donor's.
+    EXPECT_EQ(serial.date, (EdidManufactureDate{23, 2022}));
 }
 
 struct PickCase {
@@ -118,6 +121,7 @@ struct PickCase {
     std::string serialLines;
     std::uint32_t number;
     std::string text;
+    EdidManufactureDate date;
 };
 
 class CliFindPickTest : public testing::TestWithParam<PickCase> {};
@@ -136,10 +140,11 @@ TEST_P(CliFindPickTest, ClearsWhatIsNotReadable)
         << run.out;
     const DisplayData restored = entry(out);
     EXPECT_TRUE(restored.edidChecksumValid());
-    const EdidSerial serial = EdidSerial::readable(restored);
+    const EdidUnitFields serial = EdidUnitFields::readable(restored);
     EXPECT_EQ(serial.number, GetParam().number);
     ASSERT_TRUE(serial.text);
-    EXPECT_EQ(EdidSerial::shownText(*serial.text), GetParam().text);
+    EXPECT_EQ(EdidUnitFields::shownText(*serial.text), GetParam().text);
+    EXPECT_EQ(serial.date, GetParam().date);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,16 +152,68 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PickCase{"BaseBlockDamaged",
                              {(collection() / "monitor-base-damaged.bin").wstring()},
                              "Serial number: cleared to 0; the file's could not be read.\n"
-                             "Serial text: OSKMON778, the file's own.\n",
+                             "Serial text: OSKMON778, the file's own.\n"
+                             "Made: 2020, the group's year, week cleared; the file's could not be read.\n",
                              0,
-                             "OSKMON778"},
+                             "OSKMON778",
+                             {0, 2020}},
+                    // Repeated headers pass for an intact header with a
+                    // serial number in bytes 12-15; they are no EDID's.
+                    PickCase{"TransferFault",
+                             {(dataDir() / "edid-header-repeated.bin").wstring(), L"--product-id", L"OSK1234"},
+                             "Serial number: cleared to 0; the file's could not be read.\n"
+                             "Serial text: cleared; the file's could not be read.\n"
+                             "Made: 2021, the group's year, week cleared; the file's could not be read.\n",
+                             0,
+                             "",
+                             {0, 2021}},
                     PickCase{"ProductIdOnly",
                              {L"--product-id", L"OSK1234"},
                              "Serial number: cleared to 0; give the display or its file to keep its own.\n"
-                             "Serial text: cleared; give the display or its file to keep its own.\n",
+                             "Serial text: cleared; give the display or its file to keep its own.\n"
+                             "Made: 2020, the group's year, week cleared; give the display or its file to keep its "
+                             "own.\n",
                              0,
-                             ""}),
+                             "",
+                             {0, 2020}}),
     CaseName());
+
+// The first line and the group's line of OSK5678.
+const std::string wideGroups = "OSK5678: 3 entries in 1 group. Left out: 1 damaged (blocks missing).\n1\t3 entries\t"
+                               "OSKAL WIDE\t2020-2022\t384 bytes, 2 extensions\t1920x1080 at 60.00 Hz";
+
+// The newer entries, raw rows first, are read, and every entry whole: three
+// units made in other weeks and years are one 384-byte group, and the entry
+// cut short is left out as damaged.
+TEST(CliFindTest, ReadsTheNewerFormWholeAndGroupsTheUnits)
+{
+    const CliRun run = CliRun::run({L"find", L"--product-id", L"OSK5678", L"--in", wide(collection() / "layout")});
+    EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
+    EXPECT_EQ(run.out, wideGroups + "\n");
+}
+
+// The 384-byte EDID is written whole, with the monitor's fields put back.
+TEST(CliFindTest, PickWritesALongEdidWhole)
+{
+    const ScratchFolder folder;
+    const fs::path out = folder / "restored.bin";
+    const CliRun run = CliRun::run({L"find", wide(collection() / "monitor-wide.bin"), L"--in",
+                                    wide(collection() / "layout"), L"--pick", L"1", L"-o", wide(out)});
+    EXPECT_EQ(run.exitCode, ExitCode::success) << run.err;
+    EXPECT_EQ(run.out,
+              wideGroups + "\tmatches the file's readable blocks\nGroup 1 written to " + out.string()
+                  + ".\nSerial number: 778001, the file's own.\nSerial text: OSKMON779, the file's own.\n"
+                    "Made: model year 2023, the file's own.\n");
+    const Bytes written = TestFiles::readBytes(out);
+    ASSERT_EQ(written.size(), 384u);
+    const DisplayData restored(written);
+    EXPECT_TRUE(restored.edidChecksumValid());
+    EXPECT_EQ(EdidGroups::key(restored),
+              EdidGroups::key(entry(collection() / "layout/Digital/Oskal Labs/OSK5678/1B2C3D4E5F60")));
+    const EdidUnitFields fields = EdidUnitFields::readable(restored);
+    EXPECT_EQ(fields.number, 778001u);
+    EXPECT_EQ(fields.date, (EdidManufactureDate{0xFF, 2023}));
+}
 
 TEST(CliFindTest, NoGroupOfThatNumber)
 {

@@ -229,8 +229,10 @@ blob("dump-empty-last-row.dat", "Dump of 32 bytes followed by a row holding only
 # name>/<product ID>/<id>, each entry a hex dump under "edid-decode (hex):"
 # above a line of dashes and a decoded text (a short stand-in here), and the
 # same EDIDs as a loose tree of files in every format. Group A (3 entries)
-# and C (2 entries) are two EDIDs of OSK1234, B (1 entry) is A from another
-# year; every entry carries a serial number of its own.
+# and C (2 entries) are two EDIDs of OSK1234, B (1 entry) is A revised a
+# year later; every entry carries a serial number of its own. OSK5678 is a
+# 384-byte EDID in the collection's newer form, raw rows first: three units
+# of one model, made in other weeks and years, and one entry cut short.
 
 collection = []  # (path under collection/, content)
 
@@ -246,10 +248,13 @@ def serial_text(text):
     return body + (b"\n" + b" " * (12 - len(body)) if len(body) < 13 else b"")
 
 
-def with_serial(data, number, text):
-    """data with number in bytes 12-15 and text in its FF descriptor."""
+def with_serial(data, number, text, made=None):
+    """data with number in bytes 12-15, text in its FF descriptor and, when
+    given, made (week, year) in bytes 16-17."""
     data = bytearray(data)
     data[12:16] = number.to_bytes(4, "little")
+    if made is not None:
+        data[16:18] = bytes([made[0], made[1] - 1990])
     for offset in (54, 72, 90, 108):
         if data[offset:offset + 5] == bytes([0, 0, 0, 0xFF, 0]):
             data[offset + 5:offset + 18] = serial_text(text)
@@ -264,9 +269,16 @@ def collection_text(data, serial):
     return "\n".join(["edid-decode (hex):", ""] + rows + ["", "-" * 16, ""] + decoded) + "\n"
 
 
+def raw_collection_text(data, serial):
+    """The newer form: the raw bytes in rows of 32 digits, then the dump."""
+    rows = ["".join("%02x" % b for b in data[row:row + 16]) for row in range(0, len(data), 16)]
+    return "\n".join(["EDID (hex):"] + rows + [""]) + "\n" + collection_text(data, serial)
+
+
 GROUP_A = edid_base(extensions=1) + cta_extension()
 GROUP_B = bytearray(GROUP_A)
-GROUP_B[17] = 0x1F  # made in 2021 instead of 2020
+GROUP_B[17] = 0x1F  # made in 2021 instead of 2020,
+GROUP_B[21] = 0x3D  # with a screen a centimetre wider
 GROUP_B = bytes(checksummed(GROUP_B[:128])) + GROUP_B[128:]
 GROUP_C = bytes(edid_base())
 FOREIGN = bytes(edid_base(manufacturer="QLN", code=0x2701))
@@ -303,8 +315,17 @@ entry("loose/quillon.bin", with_serial(FOREIGN, 2008, "QLN2008"))
 entry("loose/notes.md", "A folder of EDIDs kept by hand.\n")
 entry("loose/empty.bin", b"")
 
+WIDE = bytes(edid_base(extensions=2, code=0x5678, descriptors=[
+    DETAILED_TIMING, RANGE_LIMITS, text_descriptor(0xFC, "OSKAL WIDE"), text_descriptor(0xFF, "OSK0001")]))
+WIDE += cta_extension() + cta_extension()
+wide = "layout/Digital/Oskal Labs/OSK5678/"
+entry(wide + "1B2C3D4E5F60", raw_collection_text(with_serial(WIDE, 3001, "OSK3001", (5, 2021)), 3001))
+entry(wide + "2C3D4E5F6071", raw_collection_text(with_serial(WIDE, 3002, "OSK3002", (44, 2020)), 3002))
+entry(wide + "3D4E5F607182", collection_text(with_serial(WIDE, 3003, "OSK3003", (12, 2022)), 3003))
+entry(wide + "4E5F60718293", raw_collection_text(with_serial(WIDE, 3004, "OSK3004", (7, 2021))[:256], 3004))
+
 # The monitors that lost their EDID, as read from them.
-monitor = bytearray(with_serial(GROUP_B, 777001, "OSKMON777"))
+monitor = bytearray(with_serial(GROUP_B, 777001, "OSKMON777", (23, 2022)))
 monitor[160:176] = bytes([0xFF] * 16)  # the extension block half erased
 entry("monitor-extension-damaged.bin", monitor)
 monitor = bytearray(with_serial(GROUP_C, 777002, "OSKMON778"))
@@ -312,6 +333,9 @@ monitor[0:8] = bytes(8)  # the header gone,
 monitor[40] ^= 0x01  # and a standard timing damaged
 entry("monitor-base-damaged.bin", monitor)
 entry("monitor-erased.bin", bytes([0xFF] * 128))
+monitor = bytearray(with_serial(WIDE, 778001, "OSKMON779", (0xFF, 2023)))
+monitor[300:316] = bytes([0xFF] * 16)  # the last extension block half erased
+entry("monitor-wide.bin", monitor)
 
 
 def main():
@@ -345,9 +369,14 @@ def main():
         "text form with a stand-in for the decoded text), `loose/` the same EDIDs",
         "as a tree of files in every format, and `monitor-*.bin` three monitors",
         "that lost their EDID. Product OSK1234 has three groups: A (three",
-        "entries), C (two, a 128-byte EDID) and B (one, A made a year later);",
-        "each tree also holds an entry with a bad checksum, one of another",
-        "product and one that is no EDID.",
+        "entries), C (two, a 128-byte EDID) and B (one, A revised a year",
+        "later); each tree also holds an entry with a bad checksum, one of",
+        "another product and one that is no EDID. `layout/` also holds product",
+        "OSK5678, a 384-byte EDID (two extensions) mostly in the collection's",
+        "newer form (raw rows of 32 digits under `EDID (hex):`, then the dump):",
+        "three units of it that differ only in serial, serial text, week and",
+        "year, and one entry cut to 256 bytes; `monitor-wide.bin` is a unit of",
+        "it with its last extension block half erased.",
     ]
     with open(os.path.join(HERE, "README.md"), "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")

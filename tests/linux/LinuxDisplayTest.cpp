@@ -208,7 +208,7 @@ TEST_F(LinuxDisplayTest, ChoosesByNumberConnectorOrProductIdAndRefusesAmbiguity)
 }
 
 // find takes the EDID as read does, damaged as it is, for the product ID,
-// the order and the serial number, and sends nothing to the monitor.
+// the order and the unit's fields, and sends nothing to the monitor.
 TEST_F(LinuxDisplayTest, FindTakesTheMonitorsOwnEdidAndSerial)
 {
     const std::filesystem::path collection = DataTestSupport::dataDir() / "collection";
@@ -221,7 +221,8 @@ TEST_F(LinuxDisplayTest, FindTakesTheMonitorsOwnEdidAndSerial)
                             "the display's readable blocks\n"),
               std::string::npos)
         << find.out;
-    EXPECT_NE(find.out.find("Serial number: 777001, the display's own.\nSerial text: OSKMON777, the display's own.\n"),
+    EXPECT_NE(find.out.find("Serial number: 777001, the display's own.\nSerial text: OSKMON777, the display's own.\n"
+                            "Made: week 23 of 2022, the display's own.\n"),
               std::string::npos)
         << find.out;
     DisplayData written;

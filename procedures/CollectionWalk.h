@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cli/Output.h"
 #include "data/block/DisplayData.h"
 
 #include <cstddef>
@@ -27,25 +26,32 @@ public:
         bool layout = false;
     };
 
-    using Visit = std::function<void(const DisplayData& entry)>;
+    enum class Result {
+        walked,
+        folderMissing,
+        notAFolder,
+        // visit asked to stop.
+        stopped,
+    };
 
-    CollectionWalk(const std::wstring& folder, Output& output);
+    // Takes every entry read, with the tally so far; false stops the walk.
+    using Visit = std::function<bool(const DisplayData& entry, const Tally& tally)>;
 
-    // Hands every entry read to visit. False with what is wrong when the
-    // folder does not exist or is not a folder.
-    bool run(const std::string& productId, const Visit& visit, std::wstring& problem);
+    explicit CollectionWalk(const std::wstring& folder);
+
+    // Hands every entry read to visit, until it asks to stop.
+    Result run(const std::string& productId, const Visit& visit);
     const Tally& tally() const;
 
 private:
-    void walkLayout(const std::string& productId);
-    void walkTree(const std::filesystem::path& folder);
-    void readEntry(const std::filesystem::path& path, const std::filesystem::file_status& linkStatus);
+    // Each false once visit asked to stop.
+    bool walkLayout(const std::string& productId);
+    bool walkTree(const std::filesystem::path& folder);
+    bool readEntry(const std::filesystem::path& path, const std::filesystem::file_status& linkStatus);
     bool inside(const std::filesystem::path& target) const;
-    void showProgress();
 
     std::wstring folderText;
     std::filesystem::path root;
-    Output& output;
     Visit visitEntry;
     Tally counts;
 };

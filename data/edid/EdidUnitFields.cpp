@@ -1,7 +1,8 @@
-#include "data/edid/EdidSerial.h"
+#include "data/edid/EdidUnitFields.h"
 
 #include "data/block/DisplayDataLayout.h"
 #include "data/block/TextChars.h"
+#include "data/block/TransferFault.h"
 #include "data/edid/EdidSerialNumber.h"
 #include "data/edid/EdidText.h"
 
@@ -19,7 +20,7 @@ std::optional<std::int32_t> textOffset(const DisplayData& data)
 }
 
 // Printable characters (spaces among them), then an end mark and spaces.
-bool readsAsText(const EdidSerial::Text& text)
+bool readsAsText(const EdidUnitFields::Text& text)
 {
     const auto end = std::find(text.begin(), text.end(), EdidLayout::textEnd);
     const bool printable =
@@ -28,9 +29,9 @@ bool readsAsText(const EdidSerial::Text& text)
         && (end == text.end() || std::all_of(end + 1, text.end(), [](std::uint8_t c) { return c == padding; }));
 }
 
-EdidSerial::Text emptyText()
+EdidUnitFields::Text emptyText()
 {
-    EdidSerial::Text text;
+    EdidUnitFields::Text text;
     text.fill(padding);
     text.front() = EdidLayout::textEnd;
     return text;
@@ -38,40 +39,47 @@ EdidSerial::Text emptyText()
 
 } // namespace
 
-EdidSerial EdidSerial::readable(const DisplayData& data)
+EdidUnitFields EdidUnitFields::readable(const DisplayData& data)
 {
-    EdidSerial serial;
-    if (data.size() < EdidLayout::blockSize) {
-        return serial;
+    EdidUnitFields fields;
+    if (data.size() < EdidLayout::blockSize || TransferFault::find(data) != nullptr) {
+        return fields;
     }
     const bool sound = baseBlockSound(data);
     const std::uint32_t number = EdidSerialNumber::read(data);
     if (sound || (data.hasEdidHeader() && number != erasedNumber)) {
-        serial.number = number;
+        fields.number = number;
+    }
+    const EdidManufactureDate made = EdidManufactureDate::read(data);
+    if (sound || (data.hasEdidHeader() && made.plausible())) {
+        fields.date = made;
     }
     if (const auto offset = textOffset(data)) {
         Text text;
         std::copy_n(data.bytes.begin() + *offset, text.size(), text.begin());
         if (sound || readsAsText(text)) {
-            serial.text = text;
+            fields.text = text;
         }
     }
-    return serial;
+    return fields;
 }
 
-bool EdidSerial::baseBlockSound(const DisplayData& data)
+bool EdidUnitFields::baseBlockSound(const DisplayData& data)
 {
     // isEdid() takes a block without its header only when the other bytes
     // sum as the header would make them.
     return data.rangeChecksumValid(0, EdidLayout::blockSize) || (data.isEdid() && !data.hasEdidHeader());
 }
 
-bool EdidSerial::putInto(DisplayData& data) const
+bool EdidUnitFields::putInto(DisplayData& data) const
 {
     if (data.size() < EdidLayout::blockSize) {
         return false;
     }
     EdidSerialNumber::write(data, number.value_or(0));
+    EdidManufactureDate kept = EdidManufactureDate::read(data);
+    kept.week = EdidManufactureDate::noWeek;
+    date.value_or(kept).write(data);
     const auto offset = textOffset(data);
     if (offset) {
         const Text newText = text.value_or(emptyText());
@@ -81,7 +89,7 @@ bool EdidSerial::putInto(DisplayData& data) const
     return offset.has_value();
 }
 
-std::vector<std::int32_t> EdidSerial::offsets(const DisplayData& data)
+std::vector<std::int32_t> EdidUnitFields::offsets(const DisplayData& data)
 {
     std::vector<std::int32_t> result;
     if (data.size() < EdidLayout::blockSize) {
@@ -90,6 +98,8 @@ std::vector<std::int32_t> EdidSerial::offsets(const DisplayData& data)
     for (std::int32_t i = 0; i < EdidLayout::serialNumberSize; ++i) {
         result.push_back(EdidLayout::serialNumberOffset + i);
     }
+    result.push_back(EdidManufactureDate::weekOffset);
+    result.push_back(EdidManufactureDate::yearOffset);
     if (const auto offset = textOffset(data)) {
         for (std::int32_t i = 0; i < EdidLayout::descriptorTextLength; ++i) {
             result.push_back(*offset + i);
@@ -98,7 +108,7 @@ std::vector<std::int32_t> EdidSerial::offsets(const DisplayData& data)
     return result;
 }
 
-std::string EdidSerial::shownText(const Text& text)
+std::string EdidUnitFields::shownText(const Text& text)
 {
     const auto end =
         std::find_if(text.begin(), text.end(), [](std::uint8_t c) { return c == EdidLayout::textEnd || c == 0x00; });

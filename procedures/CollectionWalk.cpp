@@ -1,4 +1,4 @@
-#include "cli/CollectionWalk.h"
+#include "procedures/CollectionWalk.h"
 
 #include "data/collection/CollectionEntry.h"
 #include "data/files/FileAccess.h"
@@ -14,9 +14,6 @@ namespace {
 
 // The collection's top folders, which tell its layout.
 constexpr std::array<const char*, 2> layoutFolders = {"Analog", "Digital"};
-// A progress line for every so many files: often enough to see it move,
-// rarely enough to cost nothing.
-constexpr std::size_t progressStep = 1000;
 
 // A folder itself, not a link to one.
 bool isRealFolder(const fs::path& path)
@@ -33,38 +30,31 @@ bool hasLayout(const fs::path& root)
 
 } // namespace
 
-CollectionWalk::CollectionWalk(const std::wstring& folder, Output& out)
+CollectionWalk::CollectionWalk(const std::wstring& folder)
     : folderText(folder)
-    , output(out)
 {
 }
 
-bool CollectionWalk::run(const std::string& productId, const Visit& visit, std::wstring& problem)
+CollectionWalk::Result CollectionWalk::run(const std::string& productId, const Visit& visit)
 {
     std::error_code error;
     const fs::path given = FileAccess::filePath(folderText);
     if (!fs::exists(given, error)) {
-        problem = L"The folder " + folderText + L" does not exist.";
-        return false;
+        return Result::folderMissing;
     }
     root = fs::canonical(given, error);
     if (error || !fs::is_directory(root, error)) {
-        problem = folderText + L" is not a folder.";
-        return false;
+        return Result::notAFolder;
     }
     visitEntry = visit;
     counts.layout = hasLayout(root);
-    if (counts.layout) {
-        walkLayout(productId);
-    } else {
-        walkTree(root);
-    }
-    return true;
+    const bool finished = counts.layout ? walkLayout(productId) : walkTree(root);
+    return finished ? Result::walked : Result::stopped;
 }
 
 // The vendor names are many; the product's folder is looked for in each
 // rather than the whole tree walked.
-void CollectionWalk::walkLayout(const std::string& productId)
+bool CollectionWalk::walkLayout(const std::string& productId)
 {
     for (const char* top : layoutFolders) {
         if (!isRealFolder(root / top)) {
@@ -82,14 +72,15 @@ void CollectionWalk::walkLayout(const std::string& productId)
             const fs::file_status status = fs::symlink_status(product, statusError);
             if (fs::is_symlink(status)) {
                 ++counts.linksLeftOut;
-            } else if (fs::is_directory(status)) {
-                walkTree(product);
+            } else if (fs::is_directory(status) && !walkTree(product)) {
+                return false;
             }
         }
         if (error) {
             ++counts.unreadable;
         }
     }
+    return true;
 }
 
 const CollectionWalk::Tally& CollectionWalk::tally() const
@@ -100,7 +91,7 @@ const CollectionWalk::Tally& CollectionWalk::tally() const
 // Folder by folder, so that one that cannot be read is counted and the
 // rest still walked. Links to folders are not descended into: a folder
 // inside is walked through its own path anyway, and one outside must not be.
-void CollectionWalk::walkTree(const fs::path& folder)
+bool CollectionWalk::walkTree(const fs::path& folder)
 {
     std::vector<fs::path> folders = {folder};
     while (!folders.empty()) {
@@ -115,17 +106,18 @@ void CollectionWalk::walkTree(const fs::path& folder)
             }
             if (fs::is_directory(linkStatus)) {
                 folders.push_back(entry->path());
-            } else {
-                readEntry(entry->path(), linkStatus);
+            } else if (!readEntry(entry->path(), linkStatus)) {
+                return false;
             }
         }
         if (error) {
             ++counts.unreadable;
         }
     }
+    return true;
 }
 
-void CollectionWalk::readEntry(const fs::path& path, const fs::file_status& linkStatus)
+bool CollectionWalk::readEntry(const fs::path& path, const fs::file_status& linkStatus)
 {
     std::error_code error;
     fs::path file = path;
@@ -134,30 +126,22 @@ void CollectionWalk::readEntry(const fs::path& path, const fs::file_status& link
         file = fs::canonical(path, error);
         if (error || !inside(file) || !fs::is_regular_file(fs::symlink_status(file, error))) {
             ++counts.linksLeftOut;
-            return;
+            return true;
         }
     } else if (!fs::is_regular_file(linkStatus)) {
         ++counts.unreadable;
-        return;
+        return true;
     }
     const std::optional<DisplayData> entry = CollectionEntry::load(FileAccess::wideText(file));
     if (!entry) {
         ++counts.unreadable;
-        return;
+        return true;
     }
     ++counts.entries;
-    visitEntry(*entry);
-    if (!counts.layout && counts.entries % progressStep == 0) {
-        showProgress();
-    }
+    return visitEntry(*entry, counts);
 }
 
 bool CollectionWalk::inside(const fs::path& target) const
 {
     return std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first == root.end();
-}
-
-void CollectionWalk::showProgress()
-{
-    output.progress(L"Reading " + folderText + L": " + std::to_wstring(counts.entries) + L" files");
 }
