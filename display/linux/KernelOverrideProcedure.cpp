@@ -56,8 +56,8 @@ DisplayData KernelOverrideProcedure::reference(const KernelEdidOverride& kernel,
 }
 
 KernelOverrideProcedure::Firmware KernelOverrideProcedure::install(const KernelEdidOverride& kernel,
-                                                                    const DisplayData& data,
-                                                                    const std::wstring& backupFolder)
+                                                                   const DisplayData& data,
+                                                                   const std::wstring& backupFolder)
 {
     Firmware result = keepFirmware(kernel, data.bytes, backupFolder);
     if (!kept(result)) {
@@ -70,14 +70,14 @@ KernelOverrideProcedure::Firmware KernelOverrideProcedure::install(const KernelE
         return result;
     }
     result.current = kernel.bootParameter();
-    result.needed = result.current.value_or(EdidFirmwareParameter())
-                        .withEntry(kernel.kernelName(), kernel.firmwareName());
+    result.needed =
+        result.current.value_or(EdidFirmwareParameter()).withEntry(kernel.kernelName(), kernel.firmwareName());
     result.namesakes = kernel.namesakes();
     return result;
 }
 
 KernelOverrideProcedure::Firmware KernelOverrideProcedure::remove(const KernelEdidOverride& kernel,
-                                                                   const std::wstring& backupFolder)
+                                                                  const std::wstring& backupFolder)
 {
     Firmware result = keepFirmware(kernel, {}, backupFolder);
     if (!kept(result)) {
@@ -99,7 +99,7 @@ KernelOverrideProcedure::Firmware KernelOverrideProcedure::remove(const KernelEd
 }
 
 KernelOverrideProcedure::Debugfs KernelOverrideProcedure::tryOverride(const KernelEdidOverride& kernel,
-                                                                       const DisplayData& data)
+                                                                      const DisplayData& data)
 {
     return probe(kernel, kernel.writeOverride(data.bytes));
 }

@@ -2,6 +2,7 @@
 // command line, and as install and remove change it.
 
 #include "display/linux/EdidFirmwareParameter.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -38,36 +39,35 @@ TEST_P(EdidFirmwareParameterReadTest, ReadsItAsTheKernelDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, EdidFirmwareParameterReadTest,
-    testing::Values(
-        ReadCase{"None", "BOOT_IMAGE=/vmlinuz root=/dev/sda1 ro quiet\n", std::nullopt, std::nullopt},
-        ReadCase{"OneEntry", "ro drm.edid_firmware=HDMI-A-1:edid/a.bin quiet\n",
-                 "drm.edid_firmware=HDMI-A-1:edid/a.bin", "HDMI-A-1:edid/a.bin"},
-        ReadCase{"TheLastOccurrenceWins",
-                 "drm.edid_firmware=HDMI-A-1:edid/first.bin ro drm.edid_firmware=HDMI-A-1:edid/last.bin\n",
-                 "drm.edid_firmware=HDMI-A-1:edid/last.bin", "HDMI-A-1:edid/last.bin"},
-        ReadCase{"ALaterOneForAnotherConnectorHidesAnEarlierOne",
-                 "drm.edid_firmware=HDMI-A-1:edid/a.bin drm.edid_firmware=DP-2:edid/b.bin",
-                 "drm.edid_firmware=DP-2:edid/b.bin", std::nullopt},
-        ReadCase{"ACommaList", "drm.edid_firmware=DP-2:edid/b.bin,HDMI-A-1:edid/a.bin",
-                 "drm.edid_firmware=DP-2:edid/b.bin,HDMI-A-1:edid/a.bin", "HDMI-A-1:edid/a.bin"},
-        ReadCase{"AConnectorIsNamedWhole", "drm.edid_firmware=HDMI-A-10:edid/b.bin,HDMI-A:edid/c.bin",
-                 "drm.edid_firmware=HDMI-A-10:edid/b.bin,HDMI-A:edid/c.bin", std::nullopt},
-        ReadCase{"AnEntryWithoutConnectorIsForEveryOther", "drm.edid_firmware=DP-2:edid/b.bin,edid/any.bin",
-                 "drm.edid_firmware=DP-2:edid/b.bin,edid/any.bin", "edid/any.bin"},
-        ReadCase{"TheConnectorsOwnEntryComesBeforeOneForEvery",
-                 "drm.edid_firmware=edid/any.bin,HDMI-A-1:edid/a.bin,HDMI-A-1:edid/second.bin",
-                 "drm.edid_firmware=edid/any.bin,HDMI-A-1:edid/a.bin,HDMI-A-1:edid/second.bin",
-                 "HDMI-A-1:edid/a.bin"},
-        ReadCase{"TheLastEntryForEveryCounts", "drm.edid_firmware=edid/one.bin,,edid/two.bin",
-                 "drm.edid_firmware=edid/one.bin,edid/two.bin", "edid/two.bin"},
-        ReadCase{"TheNameBeforeLinux415", "drm_kms_helper.edid_firmware=HDMI-A-1:edid/a.bin",
-                 "drm_kms_helper.edid_firmware=HDMI-A-1:edid/a.bin", "HDMI-A-1:edid/a.bin"},
-        ReadCase{"QuotesAreDropped", "ro \"drm.edid_firmware=HDMI-A-1:edid/a b.bin\" quiet",
-                 "drm.edid_firmware=HDMI-A-1:edid/a b.bin", "HDMI-A-1:edid/a b.bin"},
-        ReadCase{"WordsAfterDoubleDashAreInits", "ro -- drm.edid_firmware=HDMI-A-1:edid/a.bin", std::nullopt,
-                 std::nullopt},
-        ReadCase{"AnEmptyValue", "drm.edid_firmware=", "drm.edid_firmware=", std::nullopt}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    testing::Values(ReadCase{"None", "BOOT_IMAGE=/vmlinuz root=/dev/sda1 ro quiet\n", std::nullopt, std::nullopt},
+                    ReadCase{"OneEntry", "ro drm.edid_firmware=HDMI-A-1:edid/a.bin quiet\n",
+                             "drm.edid_firmware=HDMI-A-1:edid/a.bin", "HDMI-A-1:edid/a.bin"},
+                    ReadCase{"TheLastOccurrenceWins",
+                             "drm.edid_firmware=HDMI-A-1:edid/first.bin ro drm.edid_firmware=HDMI-A-1:edid/last.bin\n",
+                             "drm.edid_firmware=HDMI-A-1:edid/last.bin", "HDMI-A-1:edid/last.bin"},
+                    ReadCase{"ALaterOneForAnotherConnectorHidesAnEarlierOne",
+                             "drm.edid_firmware=HDMI-A-1:edid/a.bin drm.edid_firmware=DP-2:edid/b.bin",
+                             "drm.edid_firmware=DP-2:edid/b.bin", std::nullopt},
+                    ReadCase{"ACommaList", "drm.edid_firmware=DP-2:edid/b.bin,HDMI-A-1:edid/a.bin",
+                             "drm.edid_firmware=DP-2:edid/b.bin,HDMI-A-1:edid/a.bin", "HDMI-A-1:edid/a.bin"},
+                    ReadCase{"AConnectorIsNamedWhole", "drm.edid_firmware=HDMI-A-10:edid/b.bin,HDMI-A:edid/c.bin",
+                             "drm.edid_firmware=HDMI-A-10:edid/b.bin,HDMI-A:edid/c.bin", std::nullopt},
+                    ReadCase{"AnEntryWithoutConnectorIsForEveryOther", "drm.edid_firmware=DP-2:edid/b.bin,edid/any.bin",
+                             "drm.edid_firmware=DP-2:edid/b.bin,edid/any.bin", "edid/any.bin"},
+                    ReadCase{"TheConnectorsOwnEntryComesBeforeOneForEvery",
+                             "drm.edid_firmware=edid/any.bin,HDMI-A-1:edid/a.bin,HDMI-A-1:edid/second.bin",
+                             "drm.edid_firmware=edid/any.bin,HDMI-A-1:edid/a.bin,HDMI-A-1:edid/second.bin",
+                             "HDMI-A-1:edid/a.bin"},
+                    ReadCase{"TheLastEntryForEveryCounts", "drm.edid_firmware=edid/one.bin,,edid/two.bin",
+                             "drm.edid_firmware=edid/one.bin,edid/two.bin", "edid/two.bin"},
+                    ReadCase{"TheNameBeforeLinux415", "drm_kms_helper.edid_firmware=HDMI-A-1:edid/a.bin",
+                             "drm_kms_helper.edid_firmware=HDMI-A-1:edid/a.bin", "HDMI-A-1:edid/a.bin"},
+                    ReadCase{"QuotesAreDropped", "ro \"drm.edid_firmware=HDMI-A-1:edid/a b.bin\" quiet",
+                             "drm.edid_firmware=HDMI-A-1:edid/a b.bin", "HDMI-A-1:edid/a b.bin"},
+                    ReadCase{"WordsAfterDoubleDashAreInits", "ro -- drm.edid_firmware=HDMI-A-1:edid/a.bin",
+                             std::nullopt, std::nullopt},
+                    ReadCase{"AnEmptyValue", "drm.edid_firmware=", "drm.edid_firmware=", std::nullopt}),
+    CaseName());
 
 struct ChangeCase {
     const char* name;
@@ -96,20 +96,17 @@ TEST_P(EdidFirmwareParameterChangeTest, ChangesOnlyTheConnectorsEntry)
 
 INSTANTIATE_TEST_SUITE_P(
     Parameters, EdidFirmwareParameterChangeTest,
-    testing::Values(ChangeCase{"None", "ro quiet", "drm.edid_firmware=HDMI-A-1:edid/new.bin", "drm.edid_firmware="},
-                    ChangeCase{"AnotherConnectorsEntryStays", "drm.edid_firmware=DP-2:edid/b.bin",
-                               "drm.edid_firmware=DP-2:edid/b.bin,HDMI-A-1:edid/new.bin",
-                               "drm.edid_firmware=DP-2:edid/b.bin"},
-                    ChangeCase{"TheEntryIsReplacedWhereItStands",
-                               "drm.edid_firmware=HDMI-A-1:edid/old.bin,DP-2:edid/b.bin,HDMI-A-1:edid/unused.bin",
-                               "drm.edid_firmware=HDMI-A-1:edid/new.bin,DP-2:edid/b.bin",
-                               "drm.edid_firmware=DP-2:edid/b.bin"},
-                    ChangeCase{"AnEntryForEveryStays", "drm.edid_firmware=edid/any.bin",
-                               "drm.edid_firmware=edid/any.bin,HDMI-A-1:edid/new.bin",
-                               "drm.edid_firmware=edid/any.bin"},
-                    ChangeCase{"TheOldNameIsKept", "drm_kms_helper.edid_firmware=HDMI-A-1:edid/old.bin",
-                               "drm_kms_helper.edid_firmware=HDMI-A-1:edid/new.bin",
-                               "drm_kms_helper.edid_firmware="}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+    testing::Values(
+        ChangeCase{"None", "ro quiet", "drm.edid_firmware=HDMI-A-1:edid/new.bin", "drm.edid_firmware="},
+        ChangeCase{"AnotherConnectorsEntryStays", "drm.edid_firmware=DP-2:edid/b.bin",
+                   "drm.edid_firmware=DP-2:edid/b.bin,HDMI-A-1:edid/new.bin", "drm.edid_firmware=DP-2:edid/b.bin"},
+        ChangeCase{"TheEntryIsReplacedWhereItStands",
+                   "drm.edid_firmware=HDMI-A-1:edid/old.bin,DP-2:edid/b.bin,HDMI-A-1:edid/unused.bin",
+                   "drm.edid_firmware=HDMI-A-1:edid/new.bin,DP-2:edid/b.bin", "drm.edid_firmware=DP-2:edid/b.bin"},
+        ChangeCase{"AnEntryForEveryStays", "drm.edid_firmware=edid/any.bin",
+                   "drm.edid_firmware=edid/any.bin,HDMI-A-1:edid/new.bin", "drm.edid_firmware=edid/any.bin"},
+        ChangeCase{"TheOldNameIsKept", "drm_kms_helper.edid_firmware=HDMI-A-1:edid/old.bin",
+                   "drm_kms_helper.edid_firmware=HDMI-A-1:edid/new.bin", "drm_kms_helper.edid_firmware="}),
+    CaseName());
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "KernelFixture.h"
 
 #include "simulator_support/ScenarioText.h"
+#include "support/CaseName.h"
 #include "support/TestBlocks.h"
 
 #include <gtest/gtest.h>
@@ -246,8 +247,9 @@ TEST_F(KernelOverrideTest, WithoutDdcChannelTheKernelsCopyNamesTheProduct)
 
     const CliInBed refused = run({"override", "install", other.string()});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, "Product ID does not match display: the file is for NEW4321, the display is OLD1234.\n"
-                           "Nothing was written; give --force to write the data anyway.\n");
+    EXPECT_EQ(refused.err,
+              "Product ID does not match display: the file is for NEW4321, the display is OLD1234.\n"
+              "Nothing was written; give --force to write the data anyway.\n");
     EXPECT_FALSE(fs::exists(firmwareFile()));
 
     const CliInBed forced = run({"override", "install", "--force", other.string()});
@@ -296,8 +298,9 @@ TEST_F(KernelOverrideTest, AFirmwareFileThatCannotBeKeptStays)
     const CliInBed replaced =
         run({"override", "install", file("next.bin", TestBlocks::edid("OLD", 0x1234, "Next", 1)).string()});
     EXPECT_EQ(replaced.exitCode, 1);
-    EXPECT_EQ(replaced.err, "The firmware file already there could not be saved in the backup folder "
-                                + backupFolder().string() + "/overrides. Nothing was changed.\n");
+    EXPECT_EQ(replaced.err,
+              "The firmware file already there could not be saved in the backup folder " + backupFolder().string()
+                  + "/overrides. Nothing was changed.\n");
     const CliInBed removed = run({"override", "remove"});
     EXPECT_EQ(removed.exitCode, 1);
     EXPECT_EQ(DataTestSupport::readBytes(firmwareFile()), desired);
@@ -334,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "edid_firmware HDMI-A-1:edid/oskal-HDMI-A-1.bin."},
         BootLineCase{"AnEntryForEvery", "ro drm.edid_firmware=DP-2:edid/b.bin,edid/any.bin\n",
                      "edid_firmware edid/any.bin."}),
-    [](const testing::TestParamInfo<BootLineCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(KernelOverrideTest, InstallKeepsTheOtherConnectorsEntriesOfTheBootParameter)
 {
@@ -375,8 +378,9 @@ TEST_F(KernelOverrideTest, InstallWarnsOfAConnectorOfTheSameNameOnAnotherCard)
               + "\ncard 1 i915\nconnector HDMI-A-1 disconnected\nconnector DP-1 disconnected\n");
     const CliInBed installed = run({"override", "install", file("new.bin", desired).string()});
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
-    EXPECT_EQ(installed.err, "Warning: card1-HDMI-A-1 has the same name for the kernel, HDMI-A-1, so the boot "
-                             "parameter puts this EDID in front of its monitor too.\n");
+    EXPECT_EQ(installed.err,
+              "Warning: card1-HDMI-A-1 has the same name for the kernel, HDMI-A-1, so the boot "
+              "parameter puts this EDID in front of its monitor too.\n");
 }
 
 } // namespace
