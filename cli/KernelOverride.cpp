@@ -6,6 +6,7 @@
 #include "data/block/TextChars.h"
 #include "display/linux/KernelEdidOverride.h"
 #include "display/linux/KernelOverrideProcedure.h"
+#include "display/linux/OverrideBackup.h"
 
 #include <cerrno>
 #include <cstring>
@@ -110,8 +111,12 @@ bool reportUnkept(const KernelOverrideProcedure::Firmware& result, const std::ws
         return true;
     }
     if (result.outcome == Outcome::noBackup) {
-        output.error(L"The firmware file already there could not be saved in the backup folder "
-                     + Platform::backupFolder() + L"/overrides. Nothing was changed.");
+        const std::wstring folder = OverrideBackup::folder(Platform::backupFolder());
+        output.error(L"The firmware file already there could not be saved in the backup folder " + folder
+                     + L". Nothing was changed.");
+        if (const std::wstring why = Platform::backupFolderProblem(folder); !why.empty()) {
+            output.error(why);
+        }
         return true;
     }
     return false;

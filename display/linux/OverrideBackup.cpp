@@ -8,6 +8,11 @@ bool OverrideBackup::backUpOverride(const DisplayData& overrideData, const std::
                                     std::wstring& path)
 {
     return !backupFolder.empty()
-        && BackupFile::save(overrideData, BackupFile::Kind::edid, backupFolder + L"/overrides",
+        && BackupFile::save(overrideData, BackupFile::Kind::edid, folder(backupFolder),
                             std::chrono::system_clock::now(), path);
+}
+
+std::wstring OverrideBackup::folder(const std::wstring& backupFolder)
+{
+    return backupFolder + L"/overrides";
 }

@@ -13,4 +13,6 @@ public:
     // it for an EEPROM; path is then the file's. False, with nothing saved,
     // when backupFolder is empty or the file cannot be written.
     static bool backUpOverride(const DisplayData& overrideData, const std::wstring& backupFolder, std::wstring& path);
+    // The folder in backupFolder that the overrides' backups go to.
+    static std::wstring folder(const std::wstring& backupFolder);
 };

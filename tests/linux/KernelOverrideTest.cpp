@@ -298,9 +298,9 @@ TEST_F(KernelOverrideTest, AFirmwareFileThatCannotBeKeptStays)
     const CliInBed replaced =
         run({"override", "install", file("next.bin", TestBlocks::edid("OLD", 0x1234, "Next", 1)).string()});
     EXPECT_EQ(replaced.exitCode, 1);
-    EXPECT_EQ(replaced.err,
-              "The firmware file already there could not be saved in the backup folder " + backupFolder().string()
-                  + "/overrides. Nothing was changed.\n");
+    EXPECT_TRUE(replaced.err.starts_with("The firmware file already there could not be saved in the backup folder "
+                                         + backupFolder().string() + "/overrides. Nothing was changed.\n"))
+        << replaced.err;
     const CliInBed removed = run({"override", "remove"});
     EXPECT_EQ(removed.exitCode, 1);
     EXPECT_EQ(DataTestSupport::readBytes(firmwareFile()), desired);
