@@ -224,11 +224,16 @@ TEST_F(KernelOverrideTest, InstallSavesTheFirmwareFileAndRemoveDeletesIt)
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_EQ(DataTestSupport::readBytes(firmwareFile()), desired) << "a refused file changes nothing";
 
+    // A kernel started without the parameter: the file's own entry is what to take out.
+    writeText(scratch / "cmdline", "ro quiet\n");
     const CliInBed removed = run({"override", "remove"});
     EXPECT_EQ(removed.exitCode, 0) << removed.err;
     EXPECT_FALSE(fs::exists(firmwareFile()));
+    const std::vector<fs::path> kept = filesIn(backupFolder() / "overrides");
+    ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(removed.out,
-              "Deleted " + firmwareFile().string()
+              "The firmware file that was there is saved in " + kept.front().string() + ".\nDeleted "
+                  + firmwareFile().string()
                   + ".\nTake drm.edid_firmware=HDMI-A-1:edid/oskal-HDMI-A-1.bin out of "
                     "GRUB_CMDLINE_LINUX_DEFAULT in /etc/default/grub, run update-grub (and "
                     "update-initramfs -u when the driver loads from the initramfs) as root, and reboot.\n");
