@@ -20,11 +20,6 @@ struct ReadCase {
     std::optional<std::string> entry;
 };
 
-std::ostream& operator<<(std::ostream& stream, const ReadCase& c)
-{
-    return stream << c.name;
-}
-
 class EdidFirmwareParameterReadTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(EdidFirmwareParameterReadTest, ReadsItAsTheKernelDoes)
@@ -77,11 +72,6 @@ struct ChangeCase {
     // Without HDMI-A-1's entries.
     std::string removed;
 };
-
-std::ostream& operator<<(std::ostream& stream, const ChangeCase& c)
-{
-    return stream << c.name;
-}
 
 class EdidFirmwareParameterChangeTest : public testing::TestWithParam<ChangeCase> {};
 
