@@ -5,6 +5,8 @@
 #   binaries      each executable imports only system DLLs and carries the version
 #   lintian       lintian finds no error in the Debian package
 #   deb           the package unpacks and its oskal-cli prints the version
+#   test-variables  the packaged oskal-cli ignores the test builds' variables
+#                 that move the override's system files
 #   reproducible  package.sh in a clone of the commit in another folder, with
 #                 trees of its own, gives the same SHA256SUMS
 set -euo pipefail
@@ -111,6 +113,34 @@ check_deb() {
     echo "deb: the unpacked oskal-cli prints '$shown'"
 }
 
+# A connected connector without a DDC channel, in umockdev's record format:
+# enough for oskal-cli override show, which needs a display.
+connector_record() {
+    printf '%s\n' 'P: /devices/pci0000:00/0000:00:01.0/drm/card0' 'E: SUBSYSTEM=drm' '' \
+        'P: /devices/pci0000:00/0000:00:01.0/drm/card0/card0-HDMI-A-1' 'E: SUBSYSTEM=drm' 'A: status=connected\n'
+}
+
+# Only a build with the tests reads OSKAL_PROC_CMDLINE, OSKAL_FIRMWARE_DIR
+# and OSKAL_DEBUGFS_DIR: the released oskal-cli shows the boot parameter of
+# the system's /proc/cmdline, never the one of the file the variable names.
+check_test_variables() {
+    local unpacked shown marker=edid/oskal-package-check.bin
+    unpacked=$(mktemp -d)
+    trap 'rm -rf "$unpacked"' RETURN
+    dpkg-deb -x "$dist/$deb" "$unpacked"
+    connector_record >"$unpacked/connector.umockdev"
+    echo "ro drm.edid_firmware=HDMI-A-1:$marker" >"$unpacked/cmdline"
+    shown=$(OSKAL_PROC_CMDLINE=$unpacked/cmdline OSKAL_FIRMWARE_DIR=$unpacked/firmware \
+        OSKAL_DEBUGFS_DIR=$unpacked/debugfs umockdev-run --device "$unpacked/connector.umockdev" -- \
+        "$unpacked/usr/bin/oskal-cli" override show 2>&1) || { echo "$shown"; return 1; }
+    if ! grep -q '^Boot parameter: ' <<<"$shown" || grep -q -e "$marker" -e "$unpacked" <<<"$shown"; then
+        echo "test-variables: the packaged oskal-cli override show, given the test variables, printed"
+        echo "$shown"
+        return 1
+    fi
+    echo "test-variables: the packaged oskal-cli reads the system's /proc/cmdline, not OSKAL_PROC_CMDLINE's file"
+}
+
 # The clone gets the checkout's uncommitted changes too, as dist/ holds them.
 check_reproducible() {
     local other
@@ -133,9 +163,10 @@ case ${1:-} in
     binaries) check_binaries ;;
     lintian) check_lintian ;;
     deb) check_deb ;;
+    test-variables) check_test_variables ;;
     reproducible) check_reproducible ;;
     *)
-        echo "usage: check-package.sh files|binaries|lintian|deb|reproducible" >&2
+        echo "usage: check-package.sh files|binaries|lintian|deb|test-variables|reproducible" >&2
         exit 2
         ;;
 esac

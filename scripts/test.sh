@@ -150,7 +150,7 @@ run_package_checks() {
         tail -n 40 "$logs/package.log"
         return
     fi
-    for check in files binaries lintian deb reproducible; do
+    for check in files binaries lintian deb test-variables reproducible; do
         run_check "package-$check" bash "$repo/scripts/check-package.sh" "$check"
     done
 }

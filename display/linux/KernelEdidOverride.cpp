@@ -1,14 +1,13 @@
 #include "display/linux/KernelEdidOverride.h"
 
 #include "data/files/FileAccess.h"
+#include "display/linux/DrmConnectors.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -16,10 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path systemPath(const char* variable, const char* standard)
+// Only a test build looks at the environment: a released program whose
+// environment could send its firmware files elsewhere, or have it read
+// another boot command line, would show and do what the system does not.
+fs::path systemPath([[maybe_unused]] const char* variable, const char* standard)
 {
-    const char* value = std::getenv(variable);
-    return value && *value ? fs::path(value) : fs::path(standard);
+#ifdef OSKAL_TEST_SYSTEM_PATHS
+    if (const char* value = std::getenv(variable); value && *value) {
+        return value;
+    }
+#endif
+    return standard;
 }
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -72,32 +78,6 @@ std::string text(const KernelEdidOverride::Bytes& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// An entry of edid_firmware is "<connector>:<file>", or a file alone for
-// every connector.
-bool appliesTo(const std::string& entry, const std::string& connector)
-{
-    const std::size_t colon = entry.find(':');
-    return colon == std::string::npos || entry.substr(0, colon) == connector;
-}
-
-std::optional<std::string> firmwareEntry(const std::string& word, const std::string& connector)
-{
-    // drm_kms_helper held the parameter before Linux 4.15.
-    for (const std::string prefix : {"drm.edid_firmware=", "drm_kms_helper.edid_firmware="}) {
-        if (!word.starts_with(prefix)) {
-            continue;
-        }
-        std::stringstream entries(word.substr(prefix.size()));
-        std::string entry;
-        while (std::getline(entries, entry, ',')) {
-            if (appliesTo(entry, connector)) {
-                return entry;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 KernelEdidOverride::KernelEdidOverride(DrmConnector drmConnector)
@@ -113,9 +93,7 @@ std::string KernelEdidOverride::kernelName() const
 
 KernelEdidOverride::Bytes KernelEdidOverride::kernelEdid() const
 {
-    Bytes bytes;
-    readWhole(fs::path("/sys/class/drm") / connector.name / "edid", bytes);
-    return bytes;
+    return DrmConnectors::kernelEdid(connector);
 }
 
 int KernelEdidOverride::readOverride(Bytes& bytes) const
@@ -123,16 +101,22 @@ int KernelEdidOverride::readOverride(Bytes& bytes) const
     return readWhole(debugfsFolder() / "edid_override", bytes);
 }
 
-std::optional<std::string> KernelEdidOverride::bootFirmware() const
+std::optional<EdidFirmwareParameter> KernelEdidOverride::bootParameter() const
 {
-    std::ifstream in(systemPath("OSKAL_PROC_CMDLINE", "/proc/cmdline"));
-    std::string word;
-    while (in >> word) {
-        if (auto entry = firmwareEntry(word, kernelName())) {
-            return entry;
+    Bytes commandLine;
+    readWhole(systemPath("OSKAL_PROC_CMDLINE", "/proc/cmdline"), commandLine);
+    return EdidFirmwareParameter::fromCommandLine(text(commandLine));
+}
+
+std::vector<std::string> KernelEdidOverride::namesakes() const
+{
+    std::vector<std::string> found;
+    for (const DrmConnector& other : DrmConnectors::list()) {
+        if (other.card != connector.card && KernelEdidOverride(other).kernelName() == kernelName()) {
+            found.push_back(other.name);
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 fs::path KernelEdidOverride::firmwareFile() const
@@ -140,9 +124,14 @@ fs::path KernelEdidOverride::firmwareFile() const
     return systemPath("OSKAL_FIRMWARE_DIR", "/lib/firmware") / "edid" / ("oskal-" + kernelName() + ".bin");
 }
 
-std::string KernelEdidOverride::kernelParameter() const
+std::string KernelEdidOverride::firmwareName() const
 {
-    return "drm.edid_firmware=" + kernelName() + ":edid/" + firmwareFile().filename().string();
+    return "edid/" + firmwareFile().filename().string();
+}
+
+int KernelEdidOverride::readFirmware(Bytes& bytes) const
+{
+    return readWhole(firmwareFile(), bytes);
 }
 
 int KernelEdidOverride::installFirmware(const Bytes& bytes) const

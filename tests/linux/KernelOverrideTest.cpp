@@ -6,12 +6,14 @@
 #include "KernelFixture.h"
 
 #include "simulator_support/ScenarioText.h"
+#include "support/CaseName.h"
 #include "support/TestBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 const Bytes original = TestBlocks::edid("OLD", 0x1234, "Original", 1);
 const Bytes desired = TestBlocks::edid("OLD", 0x1234, "Written", 1);
+const Bytes otherProduct = TestBlocks::edid("NEW", 0x4321);
 
 constexpr int monitorBus = 5;
 
@@ -70,6 +73,19 @@ protected:
     static void writeText(const fs::path& path, const std::string& text)
     {
         std::ofstream(path) << text;
+    }
+
+    // The files in a folder, none when it is missing.
+    static std::vector<fs::path> filesIn(const fs::path& folder)
+    {
+        std::vector<fs::path> files;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
     }
 
     static std::string readText(const fs::path& path)
@@ -208,17 +224,168 @@ TEST_F(KernelOverrideTest, InstallSavesTheFirmwareFileAndRemoveDeletesIt)
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_EQ(DataTestSupport::readBytes(firmwareFile()), desired) << "a refused file changes nothing";
 
+    // A kernel started without the parameter: the file's own entry is what to take out.
+    writeText(scratch / "cmdline", "ro quiet\n");
     const CliInBed removed = run({"override", "remove"});
     EXPECT_EQ(removed.exitCode, 0) << removed.err;
     EXPECT_FALSE(fs::exists(firmwareFile()));
+    const std::vector<fs::path> kept = filesIn(backupFolder() / "overrides");
+    ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(removed.out,
-              "Deleted " + firmwareFile().string()
+              "The firmware file that was there is saved in " + kept.front().string() + ".\nDeleted "
+                  + firmwareFile().string()
                   + ".\nTake drm.edid_firmware=HDMI-A-1:edid/oskal-HDMI-A-1.bin out of "
                     "GRUB_CMDLINE_LINUX_DEFAULT in /etc/default/grub, run update-grub (and "
                     "update-initramfs -u when the driver loads from the initramfs) as root, and reboot.\n");
     const CliInBed again = run({"override", "remove"});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.out.starts_with("There is no " + firmwareFile().string() + "; nothing was changed.\n"));
+}
+
+// Without a DDC channel the EEPROM cannot say which monitor it is; the
+// kernel's copy of its EDID still does.
+TEST_F(KernelOverrideTest, WithoutDdcChannelTheKernelsCopyNamesTheProduct)
+{
+    useKernel("card 0 amdgpu\nconnector HDMI-A-1\n");
+    DataTestSupport::writeBytes(kernelCopy(), original);
+    const fs::path other = file("other.bin", otherProduct);
+
+    const CliInBed refused = run({"override", "install", other.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "Product ID does not match display: the file is for NEW4321, the display is OLD1234.\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    EXPECT_FALSE(fs::exists(firmwareFile()));
+
+    const CliInBed forced = run({"override", "install", "--force", other.string()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(DataTestSupport::readBytes(firmwareFile()), otherProduct);
+
+    const CliInBed same = run({"override", "install", file("same.bin", desired).string()});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(DataTestSupport::readBytes(firmwareFile()), desired);
+}
+
+TEST_F(KernelOverrideTest, TheFirmwareFileReplacedOrDeletedIsBackedUpApartFromTheEepromBackups)
+{
+    useMonitor("amdgpu");
+    const CliInBed first = run({"override", "install", file("new.bin", desired).string()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_FALSE(fs::exists(backupFolder())) << "nothing was there to keep";
+
+    const Bytes next = TestBlocks::edid("OLD", 0x1234, "Next", 1);
+    const CliInBed replaced = run({"override", "install", file("next.bin", next).string()});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_EQ(DataTestSupport::readBytes(firmwareFile()), next);
+    const std::vector<fs::path> kept = filesIn(backupFolder() / "overrides");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(DataTestSupport::readBytes(kept.front()), desired);
+    EXPECT_TRUE(replaced.out.starts_with("The firmware file that was there is saved in " + kept.front().string()
+                                         + ".\nSaved the EDID as "))
+        << replaced.out;
+    EXPECT_EQ(filesIn(backupFolder()), std::vector<fs::path>{}) << "restore lists the folder's own files";
+
+    const CliInBed removed = run({"override", "remove"});
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_FALSE(fs::exists(firmwareFile()));
+    EXPECT_EQ(filesIn(backupFolder() / "overrides").size(), 2u);
+    EXPECT_TRUE(removed.out.starts_with("The firmware file that was there is saved in ")) << removed.out;
+}
+
+TEST_F(KernelOverrideTest, AFirmwareFileThatCannotBeKeptStays)
+{
+    useMonitor("amdgpu");
+    ASSERT_EQ(run({"override", "install", file("new.bin", desired).string()}).exitCode, 0);
+    // A file where the backup folder should be.
+    fs::create_directories(backupFolder().parent_path());
+    writeText(backupFolder(), "");
+
+    const CliInBed replaced =
+        run({"override", "install", file("next.bin", TestBlocks::edid("OLD", 0x1234, "Next", 1)).string()});
+    EXPECT_EQ(replaced.exitCode, 1);
+    EXPECT_TRUE(replaced.err.starts_with("The firmware file already there could not be saved in the backup folder "
+                                         + backupFolder().string() + "/overrides. Nothing was changed.\n"))
+        << replaced.err;
+    const CliInBed removed = run({"override", "remove"});
+    EXPECT_EQ(removed.exitCode, 1);
+    EXPECT_EQ(DataTestSupport::readBytes(firmwareFile()), desired);
+}
+
+struct BootLineCase {
+    const char* name;
+    std::string commandLine;
+    std::string shown;
+};
+
+class KernelOverrideBootLineTest : public KernelOverrideTest, public testing::WithParamInterface<BootLineCase> {};
+
+TEST_P(KernelOverrideBootLineTest, ShowReadsTheParameterAsTheKernelDoes)
+{
+    useMonitor("amdgpu");
+    writeText(scratch / "cmdline", GetParam().commandLine);
+    const CliInBed shown = run({"override", "show"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_TRUE(shown.out.ends_with("Boot parameter: " + GetParam().shown + "\n")) << shown.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, KernelOverrideBootLineTest,
+    testing::Values(
+        BootLineCase{"TheLastOfTwoWins",
+                     "drm.edid_firmware=HDMI-A-1:edid/first.bin ro drm.edid_firmware=HDMI-A-1:edid/last.bin quiet\n",
+                     "edid_firmware HDMI-A-1:edid/last.bin."},
+        BootLineCase{"AnEarlierOneCountsNoMore",
+                     "drm.edid_firmware=HDMI-A-1:edid/first.bin drm.edid_firmware=DP-2:edid/b.bin\n",
+                     "the running kernel was started without edid_firmware for HDMI-A-1."},
+        BootLineCase{"TheConnectorsEntryBeforeOneForEvery",
+                     "ro drm.edid_firmware=edid/any.bin,HDMI-A-1:edid/oskal-HDMI-A-1.bin\n",
+                     "edid_firmware HDMI-A-1:edid/oskal-HDMI-A-1.bin."},
+        BootLineCase{"AnEntryForEvery", "ro drm.edid_firmware=DP-2:edid/b.bin,edid/any.bin\n",
+                     "edid_firmware edid/any.bin."}),
+    CaseName());
+
+TEST_F(KernelOverrideTest, InstallKeepsTheOtherConnectorsEntriesOfTheBootParameter)
+{
+    useMonitor("amdgpu");
+    writeText(scratch / "cmdline", "ro quiet drm.edid_firmware=DP-2:edid/a.bin,HDMI-A-1:edid/old.bin\n");
+    const std::string next = "drm.edid_firmware=DP-2:edid/a.bin,HDMI-A-1:edid/oskal-HDMI-A-1.bin";
+    const CliInBed installed = run({"override", "install", file("new.bin", desired).string()});
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    EXPECT_NE(installed.out.find("\nThe running kernel was started with "
+                                 "drm.edid_firmware=DP-2:edid/a.bin,HDMI-A-1:edid/old.bin. Replace it with "
+                                 + next
+                                 + " on the kernel's command line: in GRUB_CMDLINE_LINUX_DEFAULT in "
+                                   "/etc/default/grub, then run update-grub as root and reboot.\n"),
+              std::string::npos)
+        << installed.out;
+
+    writeText(scratch / "cmdline", "ro quiet " + next + "\n");
+    const CliInBed again = run({"override", "install", file("new.bin", desired).string()});
+    EXPECT_NE(again.out.find("\nThe running kernel was started with " + next
+                             + " already: it takes the new file at the next reboot.\n"),
+              std::string::npos)
+        << again.out;
+
+    const CliInBed removed = run({"override", "remove"});
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_TRUE(removed.out.ends_with("Replace " + next
+                                      + " with drm.edid_firmware=DP-2:edid/a.bin in GRUB_CMDLINE_LINUX_DEFAULT in "
+                                        "/etc/default/grub, run update-grub (and update-initramfs -u when the "
+                                        "driver loads from the initramfs) as root, and reboot.\n"))
+        << removed.out;
+}
+
+// The parameter names connectors without their card.
+TEST_F(KernelOverrideTest, InstallWarnsOfAConnectorOfTheSameNameOnAnotherCard)
+{
+    useKernel("adapter " + std::to_string(monitorBus) + "\n" + eepromLines(0xA0, original)
+              + "card 0 amdgpu\nconnector HDMI-A-1\nddc " + std::to_string(monitorBus)
+              + "\ncard 1 i915\nconnector HDMI-A-1 disconnected\nconnector DP-1 disconnected\n");
+    const CliInBed installed = run({"override", "install", file("new.bin", desired).string()});
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    EXPECT_EQ(installed.err,
+              "Warning: card1-HDMI-A-1 has the same name for the kernel, HDMI-A-1, so the boot "
+              "parameter puts this EDID in front of its monitor too.\n");
 }
 
 } // namespace
