@@ -176,13 +176,16 @@ CliRun editFile(const ScratchFolder& folder, const std::string& blobName, std::v
     return CliRun::run(words);
 }
 
-int rangeDescriptors(const Bytes& bytes)
+// The offsets of the base block's range limits descriptors.
+std::vector<std::size_t> rangeDescriptors(const Bytes& bytes)
 {
-    int count = 0;
+    std::vector<std::size_t> found;
     for (const std::size_t offset : {54u, 72u, 90u, 108u}) {
-        count += bytes[offset] == 0 && bytes[offset + 1] == 0 && bytes[offset + 2] == 0 && bytes[offset + 3] == 0xFD ? 1 : 0;
+        if (bytes[offset] == 0 && bytes[offset + 1] == 0 && bytes[offset + 2] == 0 && bytes[offset + 3] == 0xFD) {
+            found.push_back(offset);
+        }
     }
-    return count;
+    return found;
 }
 
 // EDID 1.4 range limits whose maximum comes through the +255 offset flag
@@ -214,8 +217,9 @@ TEST(CliEditTest, RangeLimitsWithVersion14OffsetsAreFoundSetAndCleared)
         ASSERT_EQ(run.exitCode, ExitCode::success) << run.err;
         EXPECT_TRUE(contains(run.out, c.report)) << run.out;
         const Bytes out = readBytes(folder / "out.bin");
-        EXPECT_EQ(rangeDescriptors(out), 1);
-        EXPECT_EQ(out[72 + 4], c.flags);
+        const auto descriptors = rangeDescriptors(out);
+        ASSERT_EQ(descriptors.size(), 1u);
+        EXPECT_EQ(out[descriptors.front() + 4], c.flags);
         EXPECT_TRUE(DisplayData(out).edidChecksumValid());
     }
 }
