@@ -128,7 +128,8 @@ void addEdidJson(JsonObject& object, const EdidBaseSummary& summary, const Displ
         if (timing->refreshHundredthsHz) {
             preferred.json(L"refreshHz", SummaryLines::hundredths(*timing->refreshHundredthsHz));
         }
-        preferred.json(L"pixelClockMHz", SummaryLines::megahertz(timing->pixelClockKHz)).boolean(L"interlaced", timing->interlaced);
+        preferred.json(L"pixelClockMHz", SummaryLines::megahertz(timing->pixelClockKHz))
+            .boolean(L"interlaced", timing->interlaced);
         addGroup(object, L"preferredTiming", preferred);
     }
 

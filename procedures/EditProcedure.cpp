@@ -73,7 +73,8 @@ Parsed<Change> parse(const EditProcedure::Request& request, bool force)
     const std::wstring& option = request.option;
     const std::wstring& value = request.value;
     if (option == L"--name" || option == L"--serial-text") {
-        return {descriptorText(option == L"--name" ? EdidLayout::productNameTag : EdidLayout::serialTextTag, value), {}};
+        return {descriptorText(option == L"--name" ? EdidLayout::productNameTag : EdidLayout::serialTextTag, value),
+                {}};
     }
     if (option == L"--serial") {
         return from(EditValues::serial(value), [](std::uint32_t serial) {

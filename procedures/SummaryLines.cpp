@@ -210,7 +210,8 @@ std::wstring SummaryLines::mode(const EdidBaseSummary::Timing& timing)
 {
     const std::wstring size = std::to_wstring(timing.width) + L"x" + std::to_wstring(timing.height);
     const std::wstring interlaced = timing.interlaced ? L" interlaced" : L"";
-    return size + (timing.refreshHundredthsHz ? L" at " + SummaryLines::hundredths(*timing.refreshHundredthsHz) + L" Hz" : L"")
+    return size
+        + (timing.refreshHundredthsHz ? L" at " + SummaryLines::hundredths(*timing.refreshHundredthsHz) + L" Hz" : L"")
         + interlaced;
 }
 

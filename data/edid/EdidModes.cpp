@@ -51,12 +51,9 @@ struct Ratio {
 
 EdidModes::Mode detailedMode(const DetailedTiming& timing)
 {
-    return {timing.horizontalActive,
-            timing.interlaced ? 2 * timing.verticalActive : timing.verticalActive,
-            timing.interlaced,
-            timing.refreshHz(),
-            timing.horizontalRateHz(),
-            timing.pixelClockKHz};
+    return {timing.horizontalActive,   timing.interlaced ? 2 * timing.verticalActive : timing.verticalActive,
+            timing.interlaced,         timing.refreshHz(),
+            timing.horizontalRateHz(), timing.pixelClockKHz};
 }
 
 void addEstablished(const DisplayData& data, std::vector<EdidModes::Mode>& modes)

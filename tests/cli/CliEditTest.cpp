@@ -229,8 +229,9 @@ TEST(CliEditTest, RefusesARangeThatLeavesOutTheEdidsOwnModesUnlessForced)
     ScratchFolder folder;
     const CliRun refused = edit(folder, {L"--range", L"56-76:32-83"});
     EXPECT_EQ(refused.exitCode, ExitCode::failure);
-    EXPECT_EQ(refused.err, "--range: The range leaves out modes the EDID lists: 640x480@60. Use --force to write it "
-                           "anyway. Nothing written.\n");
+    EXPECT_EQ(refused.err,
+              "--range: The range leaves out modes the EDID lists: 640x480@60. Use --force to write it "
+              "anyway. Nothing written.\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
     const CliRun forced = edit(folder, {L"--range", L"56-76:32-83", L"--force"});
     ASSERT_EQ(forced.exitCode, ExitCode::success) << forced.err;
@@ -243,8 +244,7 @@ TEST(CliEditTest, RefusesARangeThatLeavesOutTheEdidsOwnModesUnlessForced)
 TEST(CliEditTest, RefusesABlockWithADamagedHeader)
 {
     ScratchFolder folder;
-    const CliRun run =
-        editFile(folder, "edid-damaged-header.bin", {L"--name", L"X", L"--add-mode", L"1280x1024@60"});
+    const CliRun run = editFile(folder, "edid-damaged-header.bin", {L"--name", L"X", L"--add-mode", L"1280x1024@60"});
     EXPECT_EQ(run.exitCode, ExitCode::failure);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(contains(run.err, "EDID header is corrupted. Run oskal-cli repair on the file first.")) << run.err;

@@ -132,9 +132,9 @@ struct Input {
 std::vector<Input> inputs()
 {
     std::vector<Input> result;
-    for (const char* name : {"edid-no-ext-valid.bin", "edid-1ext-valid.bin", "edid-name-13-chars.bin",
-                             "edid-no-name.bin", "edid-name-fe-only.bin", "edid-manufacturer-zero.bin",
-                             "edid-range-offsets-360hz.bin"}) {
+    for (const char* name :
+         {"edid-no-ext-valid.bin", "edid-1ext-valid.bin", "edid-name-13-chars.bin", "edid-no-name.bin",
+          "edid-name-fe-only.bin", "edid-manufacturer-zero.bin", "edid-range-offsets-360hz.bin"}) {
         result.push_back({name, blob(name)});
     }
     for (const GeneratedEdid& edid : GeneratedEdid::all()) {
@@ -299,9 +299,7 @@ DecodedCvt edidDecodeCvt(int width, int height, int refresh, int reducedBlanking
 // it is off the 8-pixel cell (1366, 1004, 1001) and takes the blanking and
 // the clock from the width rounded down to the cell. cvt instead widens
 // such a mode to the next cell (1366x768 becomes 1368x768), another mode:
-// there the code follows edid-decode. A detailed timing holds the clock in
-// 10 kHz steps, so reduced blanking version 2's 1 kHz clock is compared
-// rounded down to them.
+// there the code follows edid-decode.
 TEST(EditDecodeDiffTest, CvtTimingsAreThoseOfEdidDecode)
 {
     struct Mode {
@@ -310,9 +308,9 @@ TEST(EditDecodeDiffTest, CvtTimingsAreThoseOfEdidDecode)
         int refresh;
     };
     const std::vector<Mode> modes = {
-        {640, 480, 60},   {800, 600, 75},   {1024, 768, 85},  {1280, 720, 50},   {1280, 1024, 60}, {1366, 768, 60},
-        {1600, 1200, 60}, {1920, 1080, 60}, {1920, 1200, 120}, {2560, 1440, 75}, {3440, 1440, 60}, {3840, 2160, 30},
-        {3840, 2160, 60}, {1004, 768, 60},  {1001, 768, 60},  {1004, 753, 60},   {1680, 1050, 240}, {5120, 2880, 60},
+        {640, 480, 60},   {800, 600, 75},   {1024, 768, 85},   {1280, 720, 50},  {1280, 1024, 60},  {1366, 768, 60},
+        {1600, 1200, 60}, {1920, 1080, 60}, {1920, 1200, 120}, {2560, 1440, 75}, {3440, 1440, 60},  {3840, 2160, 30},
+        {3840, 2160, 60}, {1004, 768, 60},  {1001, 768, 60},   {1004, 753, 60},  {1680, 1050, 240}, {5120, 2880, 60},
     };
     const CvtTiming::Blanking blankings[] = {CvtTiming::Blanking::normal, CvtTiming::Blanking::reduced,
                                              CvtTiming::Blanking::reducedV2};
@@ -323,7 +321,7 @@ TEST(EditDecodeDiffTest, CvtTimingsAreThoseOfEdidDecode)
             const DecodedCvt expected = edidDecodeCvt(mode.width, mode.height, mode.refresh, rb);
             const DetailedTiming t = CvtTiming::compute(mode.width, mode.height, mode.refresh, blankings[rb]);
             EXPECT_EQ(t.horizontalActive, mode.width);
-            EXPECT_EQ(t.pixelClockKHz, expected.clockKHz / 10 * 10);
+            EXPECT_EQ(t.pixelClockKHz, expected.clockKHz);
             EXPECT_EQ(t.horizontalFrontPorch, expected.h[0]);
             EXPECT_EQ(t.horizontalSync, expected.h[1]);
             EXPECT_EQ(t.horizontalBlank, expected.h[0] + expected.h[1] + expected.h[2]);

@@ -189,7 +189,9 @@ TEST(EdidRangeLimitsEditTest, CvtDescriptorGetsTheClockToTheMegahertz)
 TEST(EdidRangeLimitsEditTest, RefusesValuesOutOfRange)
 {
     const auto range = [](EdidRangeLimitsEdit::Limits limits) {
-        return [limits](DisplayData& data) { EdidRangeLimitsEdit::write(data, limits, EdidRangeLimitsEdit::ModeCheck::skip); };
+        return [limits](DisplayData& data) {
+            EdidRangeLimitsEdit::write(data, limits, EdidRangeLimitsEdit::ModeCheck::skip);
+        };
     };
     const std::wstring limits14 = L"Range limits go from 1 to 510, the lower one first.";
     expectRefused(edid(), range({0, 60, 30, 80, {}}), limits14);
