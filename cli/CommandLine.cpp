@@ -92,7 +92,7 @@ const std::vector<CommandRule>& commandRules()
         {L"info", 1, anyNumber, {L"--json"}, false, false},
         {L"repair", 1, 1, {L"-o", L"--only", L"--format"}, false, true},
         {L"convert", 1, 1, {L"-o", L"--format"}, false, true},
-        {L"edit", 1, 1, withEditOptions({L"-o", L"--format", L"--dry-run"}), false, true},
+        {L"edit", 1, 1, withEditOptions({L"-o", L"--format", L"--dry-run", L"--force"}), false, true},
         {L"list", 0, 0, {}, true, false},
         {L"read", 0, 0, {L"--display", L"--displayid", L"-o", L"--format"}, true, false},
         {L"write", 1, 1, {L"--display", L"--displayid", L"--force", L"--dry-run"}, true, false},
@@ -394,7 +394,7 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli info [--json] FILE...\n"
            L"  oskal-cli repair FILE -o OUT [--only header,extensions,checksums] [--format bin|dat|txt]\n"
            L"  oskal-cli convert IN -o OUT [--format bin|dat|txt]\n"
-           L"  oskal-cli edit IN -o OUT [--format bin|dat|txt] [--dry-run] EDIT...\n"
+           L"  oskal-cli edit IN -o OUT [--format bin|dat|txt] [--dry-run] [--force] EDIT...\n"
            L"    EDIT: --name TEXT, --serial N, --serial-text TEXT, --product-id ABC1234, --rgb-only,\n"
            L"    --drop-extension N|all, --range V1-V2:H1-H2[:MHZ], --preferred WxH@R,\n"
            L"    --add-mode WxH@R[:cvt|rb|rb2], --remove-mode WxH@R\n"

@@ -6,14 +6,10 @@
 #include "data/edid/EdidBaseSummary.h"
 
 #include <string>
-
-#include <string>
 #include <vector>
 
-// What an EDID or DisplayID says, for info: the fields a user looks at to
-// tell the monitor, the block's age and version, its preferred mode and
-// limits, and the extension blocks that follow. Other data get nothing, and
-// a field the block does not carry is left out.
+// The summary's fields (procedures/SummaryLines) as info prints them: as
+// lines, and as JSON members.
 class InfoSummary {
 public:
     // One "  name: value" line per field.

@@ -2,6 +2,7 @@
 
 #include "data/block/DisplayDataLayout.h"
 #include "data/edid/EdidDescriptors.h"
+#include "data/edid/EdidExtensions.h"
 
 #include <algorithm>
 
@@ -10,8 +11,7 @@ namespace CtaBlocks {
 std::vector<std::int32_t> starts(const DisplayData& data)
 {
     std::vector<std::int32_t> result;
-    const std::int32_t held =
-        std::min<std::int32_t>(byteAt(data, EdidLayout::extensionCountOffset), data.size() / EdidLayout::blockSize - 1);
+    const std::int32_t held = EdidExtensions::held(data);
     for (std::int32_t index = 1; index <= held; ++index) {
         const std::int32_t start = index * EdidLayout::blockSize;
         if (byteAt(data, start) == CtaLayout::tag) {

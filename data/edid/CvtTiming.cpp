@@ -36,7 +36,8 @@ constexpr int minSize = 8;
 constexpr int maxSize = 8192;
 constexpr int maxRefresh = 1000;
 
-// The vertical sync width tells the aspect ratio; 10 lines for any other.
+// The vertical sync width tells the aspect ratio, which must be exact;
+// 10 lines for any other.
 int aspectVSync(int width, int height)
 {
     struct Ratio {
@@ -46,7 +47,7 @@ int aspectVSync(int width, int height)
     };
     static constexpr Ratio ratios[] = {{4, 3, 4}, {16, 9, 5}, {16, 10, 6}, {5, 4, 7}, {15, 9, 7}};
     for (const Ratio& ratio : ratios) {
-        if (height == width * ratio.height / ratio.width) {
+        if (height * ratio.width == width * ratio.height) {
             return ratio.vSync;
         }
     }
@@ -64,9 +65,19 @@ std::int32_t clockKHz(double megahertz, double step)
     return static_cast<std::int32_t>(std::llround(steps * step * 1000.0));
 }
 
+// The blanking and the clock of both formulas with 250 kHz steps come from
+// the width rounded down to the 8-pixel cell; the timing keeps the width
+// asked for, as edid-decode's --cvt does (cvt instead widens the mode to
+// the next cell, another mode than the one asked for).
+int cellWidth(int width)
+{
+    return width / cellGranularity * cellGranularity;
+}
+
 DetailedTiming normalBlanking(int width, int height, int refreshHz)
 {
     const int vSync = aspectVSync(width, height);
+    const int roundedWidth = cellWidth(width);
     const double hPeriodUs = (microsecondsPerSecond / refreshHz - minVSyncAndBackPorchUs) / (height + minVFrontPorch);
     const int vSyncAndBackPorch =
         std::max(static_cast<int>(std::floor(minVSyncAndBackPorchUs / hPeriodUs)) + 1, vSync + minVBackPorch);
@@ -74,8 +85,8 @@ DetailedTiming normalBlanking(int width, int height, int refreshHz)
         std::max(blankingOffsetPrime - blankingGradientPrime * hPeriodUs / 1000.0, minDutyCyclePercent);
     DetailedTiming timing;
     timing.horizontalActive = width;
-    timing.horizontalBlank = roundDownToCells(width * dutyCycle / (100.0 - dutyCycle), 2 * cellGranularity);
-    const int totalPixels = width + timing.horizontalBlank;
+    timing.horizontalBlank = roundDownToCells(roundedWidth * dutyCycle / (100.0 - dutyCycle), 2 * cellGranularity);
+    const int totalPixels = roundedWidth + timing.horizontalBlank;
     timing.pixelClockKHz = clockKHz(totalPixels / hPeriodUs, clockStepMHz);
     timing.horizontalSync = roundDownToCells(hSyncPercent / 100.0 * totalPixels, cellGranularity);
     timing.horizontalFrontPorch = timing.horizontalBlank - timing.horizontalSync - timing.horizontalBlank / 2;
@@ -106,7 +117,7 @@ DetailedTiming reducedBlanking(int width, int height, int refreshHz)
     timing.verticalSync = vSync;
     timing.verticalFrontPorch = reducedVFrontPorch;
     timing.verticalBlank = reducedVBlank(height, refreshHz, reducedVFrontPorch + vSync + minVBackPorch);
-    const double totalPixels = width + reducedHBlank;
+    const double totalPixels = cellWidth(width) + reducedHBlank;
     timing.pixelClockKHz =
         clockKHz(refreshHz * (height + timing.verticalBlank) * totalPixels / microsecondsPerSecond, clockStepMHz);
     timing.horizontalSyncPositive = true;

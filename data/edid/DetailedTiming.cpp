@@ -105,11 +105,28 @@ void DetailedTiming::encode(DisplayData& data, std::int32_t offset) const
         | (verticalSyncPositive ? verticalPositiveFlag : 0) | (horizontalSyncPositive ? horizontalPositiveFlag : 0));
 }
 
+std::optional<std::int64_t> DetailedTiming::refreshRate(std::int64_t unitsPerHz) const
+{
+    const std::int64_t horizontalTotal = horizontalActive + horizontalBlank;
+    const std::int64_t verticalTotal = verticalActive + verticalBlank;
+    const std::int64_t clockHz = std::int64_t{pixelClockKHz} * 1000;
+    // The two fields of a frame share its odd line, so each field takes
+    // half a line more than it declares.
+    const std::int64_t halfLines = interlaced ? 2 * verticalTotal + 1 : 2 * verticalTotal;
+    if (horizontalTotal == 0 || (!interlaced && verticalTotal == 0)) {
+        return std::nullopt;
+    }
+    const std::int64_t denominator = horizontalTotal * halfLines;
+    return (2 * clockHz * unitsPerHz * 2 + denominator) / (denominator * 2);
+}
+
 int DetailedTiming::refreshHz() const
 {
-    const std::int64_t total = std::int64_t{horizontalActive + horizontalBlank} * (verticalActive + verticalBlank);
-    if (total == 0) {
-        return 0;
-    }
-    return static_cast<int>((std::int64_t{pixelClockKHz} * 1000 * 2 + total) / (total * 2));
+    return static_cast<int>(refreshRate(1).value_or(0));
+}
+
+std::int64_t DetailedTiming::horizontalRateHz() const
+{
+    const std::int64_t horizontalTotal = horizontalActive + horizontalBlank;
+    return horizontalTotal == 0 ? 0 : std::int64_t{pixelClockKHz} * 1000 / horizontalTotal;
 }

@@ -3,6 +3,7 @@
 #include "data/block/DisplayData.h"
 
 #include <cstdint>
+#include <optional>
 
 // An 18-byte detailed timing descriptor: the pixel clock and, for each
 // direction, the active, blanking, front porch and sync figures.
@@ -31,6 +32,12 @@ struct DetailedTiming {
     // 4095, the porches and syncs up to 1023 pixels and 63 lines.
     void encode(DisplayData& data, std::int32_t offset) const;
 
-    // Frames a second, rounded to the nearest; 0 when the totals are zero.
+    // Frames a second (fields when interlaced), rounded to the nearest;
+    // 0 when the totals are zero.
     int refreshHz() const;
+    // The same rate in 1/unitsPerHz Hz, rounded half up; none when the
+    // totals are zero.
+    std::optional<std::int64_t> refreshRate(std::int64_t unitsPerHz) const;
+    // Lines a second; 0 when the horizontal total is zero.
+    std::int64_t horizontalRateHz() const;
 };

@@ -1,13 +1,14 @@
 #include "data/edid/EdidBaseSummary.h"
 
 #include "data/block/DisplayDataLayout.h"
+#include "data/edid/DetailedTiming.h"
+#include "data/edid/EdidDescriptors.h"
 #include "data/edid/EdidManufactureDate.h"
+#include "data/edid/EdidRangeLimits.h"
 #include "data/edid/EdidSerialNumber.h"
 #include "data/edid/EdidText.h"
 
 #include <array>
-#include <tuple>
-#include <utility>
 
 namespace {
 
@@ -27,21 +28,11 @@ constexpr int hundredSquared = 100 * 100;
 // The preferred timing fills the first descriptor place.
 constexpr std::int32_t timingOffset = EdidLayout::descriptorOffsets[0];
 
-// The range limits count the pixel clock in MHz; the summary gives kHz.
-constexpr std::int32_t kHzPerMHz = 1000;
-constexpr std::int32_t maxPixelClockKHzUnit = RangeLimitsLayout::pixelClockMHzUnit * kHzPerMHz;
-constexpr std::int32_t cvtClockKHzStep = kHzPerMHz / RangeLimitsLayout::cvtClockStepsPerMHz;
+constexpr std::int64_t hundredthsPerHz = 100;
 
 int word(const DisplayData& data, std::int32_t offset)
 {
     return byteAt(data, offset) | byteAt(data, offset + 1) << 8;
-}
-
-// Eight low bits plus four high bits from a nibble of a shared byte.
-int twelveBits(const DisplayData& data, std::int32_t lowOffset, std::int32_t nibblesOffset, bool highNibble)
-{
-    const std::uint8_t nibbles = byteAt(data, nibblesOffset);
-    return byteAt(data, lowOffset) | ((highNibble ? nibbles >> 4 : nibbles & 0x0F) << 8);
 }
 
 std::optional<std::uint32_t> decodeSerialNumber(const DisplayData& data)
@@ -96,90 +87,20 @@ void decodeScreen(const DisplayData& data, EdidBaseSummary& summary)
     }
 }
 
-// Hundredths of numerator / denominator, rounded half up.
-std::int64_t roundedHundredths(std::int64_t numerator, std::int64_t denominator)
-{
-    return (numerator * 100 * 2 + denominator) / (denominator * 2);
-}
-
 std::optional<EdidBaseSummary::Timing> decodePreferredTiming(const DisplayData& data)
 {
-    const std::int32_t clock = word(data, timingOffset);
     // A zero clock makes the place a display descriptor instead.
-    if (clock == 0) {
+    if (!EdidDescriptors::isDetailedTiming(data, timingOffset)) {
         return std::nullopt;
     }
+    const DetailedTiming detailed = DetailedTiming::decode(data, timingOffset);
     EdidBaseSummary::Timing timing;
-    timing.pixelClockKHz = clock * DetailedTimingLayout::pixelClockKHzUnit;
-    timing.interlaced =
-        (byteAt(data, timingOffset + DetailedTimingLayout::flagsOffset) & DetailedTimingLayout::interlacedFlag) != 0;
-    const std::int32_t hNibbles = timingOffset + DetailedTimingLayout::horizontalHighNibblesOffset;
-    const std::int32_t vNibbles = timingOffset + DetailedTimingLayout::verticalHighNibblesOffset;
-    timing.width = twelveBits(data, timingOffset + DetailedTimingLayout::horizontalActiveOffset, hNibbles, true);
-    const int fieldHeight = twelveBits(data, timingOffset + DetailedTimingLayout::verticalActiveOffset, vNibbles, true);
-    const std::int64_t horizontalTotal =
-        timing.width + twelveBits(data, timingOffset + DetailedTimingLayout::horizontalBlankingOffset, hNibbles, false);
-    const std::int64_t verticalTotal =
-        fieldHeight + twelveBits(data, timingOffset + DetailedTimingLayout::verticalBlankingOffset, vNibbles, false);
-    const std::int64_t clockHz = std::int64_t{timing.pixelClockKHz} * 1000;
-    timing.height = timing.interlaced ? 2 * fieldHeight : fieldHeight;
-    // The two fields of a frame share its odd line, so each field takes
-    // half a line more than it declares.
-    if (timing.interlaced && horizontalTotal != 0) {
-        timing.refreshHundredthsHz = roundedHundredths(2 * clockHz, horizontalTotal * (2 * verticalTotal + 1));
-    } else if (!timing.interlaced && horizontalTotal != 0 && verticalTotal != 0) {
-        timing.refreshHundredthsHz = roundedHundredths(clockHz, horizontalTotal * verticalTotal);
-    }
+    timing.pixelClockKHz = detailed.pixelClockKHz;
+    timing.interlaced = detailed.interlaced;
+    timing.width = detailed.horizontalActive;
+    timing.height = detailed.interlaced ? 2 * detailed.verticalActive : detailed.verticalActive;
+    timing.refreshHundredthsHz = detailed.refreshRate(hundredthsPerHz);
     return timing;
-}
-
-std::optional<std::int32_t> rangeLimitsDescriptor(const DisplayData& data)
-{
-    for (const std::int32_t offset : EdidLayout::descriptorOffsets) {
-        if (byteAt(data, offset) == 0 && byteAt(data, offset + 1) == 0 && byteAt(data, offset + 2) == 0
-            && byteAt(data, offset + EdidLayout::descriptorTagOffset) == EdidLayout::rangeLimitsTag) {
-            return offset;
-        }
-    }
-    return std::nullopt;
-}
-
-// The minimum and maximum of one rate with the offsets its flags add.
-std::pair<int, int> rateRange(const DisplayData& data, std::int32_t descriptor, std::int32_t minOffset,
-                              std::int32_t maxOffset, int flagsShift, bool withOffsets)
-{
-    const int flags = withOffsets
-        ? (byteAt(data, descriptor + RangeLimitsLayout::flagsOffset) >> flagsShift) & RangeLimitsLayout::rateFlagsMask
-        : 0;
-    const bool minimumRaised = flags == RangeLimitsLayout::bothRatesOffsetFlag;
-    const bool maximumRaised = minimumRaised || flags == RangeLimitsLayout::maxRateOffsetFlag;
-    const int minimum = byteAt(data, descriptor + minOffset) + (minimumRaised ? RangeLimitsLayout::rateOffset : 0);
-    const int maximum = byteAt(data, descriptor + maxOffset) + (maximumRaised ? RangeLimitsLayout::rateOffset : 0);
-    return {minimum, maximum};
-}
-
-std::optional<EdidBaseSummary::RangeLimits> decodeRangeLimits(const DisplayData& data, int revision)
-{
-    const auto descriptor = rangeLimitsDescriptor(data);
-    if (!descriptor) {
-        return std::nullopt;
-    }
-    const bool version14 = revision >= RangeLimitsLayout::revisionWithRateOffsets;
-    EdidBaseSummary::RangeLimits limits;
-    std::tie(limits.minVerticalHz, limits.maxVerticalHz) =
-        rateRange(data, *descriptor, RangeLimitsLayout::minVerticalOffset, RangeLimitsLayout::maxVerticalOffset,
-                  RangeLimitsLayout::verticalFlagsShift, version14);
-    std::tie(limits.minHorizontalKHz, limits.maxHorizontalKHz) =
-        rateRange(data, *descriptor, RangeLimitsLayout::minHorizontalOffset, RangeLimitsLayout::maxHorizontalOffset,
-                  RangeLimitsLayout::horizontalFlagsShift, version14);
-    limits.maxPixelClockKHz = byteAt(data, *descriptor + RangeLimitsLayout::maxPixelClockOffset) * maxPixelClockKHzUnit;
-    if (version14
-        && byteAt(data, *descriptor + RangeLimitsLayout::timingSupportOffset) == RangeLimitsLayout::cvtSupported) {
-        limits.maxPixelClockKHz -=
-            (byteAt(data, *descriptor + RangeLimitsLayout::cvtClockOffset) >> RangeLimitsLayout::cvtClockShift)
-            * cvtClockKHzStep;
-    }
-    return limits;
 }
 
 } // namespace
@@ -201,7 +122,7 @@ std::optional<EdidBaseSummary> EdidBaseSummary::decode(const DisplayData& data)
     decodeScreen(data, summary);
     summary.preferredTiming = decodePreferredTiming(data);
     summary.monitorName = EdidText::descriptor(data, EdidLayout::productNameTag);
-    summary.rangeLimits = decodeRangeLimits(data, summary.revision);
+    summary.rangeLimits = EdidRangeLimits::read(data);
     summary.extensionCount = byteAt(data, EdidLayout::extensionCountOffset);
     return summary;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/block/DisplayData.h"
+#include "data/edid/EdidRangeLimits.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,15 +41,7 @@ struct EdidBaseSummary {
         bool operator==(const Timing&) const = default;
     };
 
-    struct RangeLimits {
-        int minVerticalHz = 0;
-        int maxVerticalHz = 0;
-        int minHorizontalKHz = 0;
-        int maxHorizontalKHz = 0;
-        std::int32_t maxPixelClockKHz = 0;
-
-        bool operator==(const RangeLimits&) const = default;
-    };
+    using RangeLimits = EdidRangeLimits::Values;
 
     std::string manufacturer;
     std::uint16_t productCode = 0;

@@ -45,6 +45,11 @@ std::int32_t findOrTakeUnused(const DisplayData& data, std::uint8_t tag)
     if (const auto offset = find(data, tag)) {
         return *offset;
     }
+    return takeUnused(data);
+}
+
+std::int32_t takeUnused(const DisplayData& data)
+{
     if (const auto offset = unused(data)) {
         return *offset;
     }

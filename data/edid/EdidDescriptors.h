@@ -21,6 +21,8 @@ std::optional<std::int32_t> unused(const DisplayData& data);
 // The descriptor with the tag, else an unused one; raises "No unused
 // descriptor is left in the base block." when there is neither.
 std::int32_t findOrTakeUnused(const DisplayData& data, std::uint8_t tag);
+// An unused descriptor; raises the same message when there is none.
+std::int32_t takeUnused(const DisplayData& data);
 // Writes a display descriptor header with the tag and zeros its body.
 void startDisplayDescriptor(DisplayData& data, std::int32_t offset, std::uint8_t tag);
 

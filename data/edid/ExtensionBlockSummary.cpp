@@ -1,6 +1,7 @@
 #include "data/edid/ExtensionBlockSummary.h"
 
 #include "data/block/DisplayDataLayout.h"
+#include "data/edid/EdidExtensions.h"
 
 #include <algorithm>
 #include <utility>
@@ -77,7 +78,7 @@ std::optional<ExtensionBlockSummary> ExtensionBlockSummary::decode(const Display
 std::vector<ExtensionBlockSummary> ExtensionBlockSummary::decodeDeclared(const DisplayData& data)
 {
     std::vector<ExtensionBlockSummary> blocks;
-    for (std::int32_t index = 1; index <= byteAt(data, EdidLayout::extensionCountOffset); ++index) {
+    for (std::int32_t index = 1; index <= EdidExtensions::held(data); ++index) {
         if (auto block = decode(data, index)) {
             blocks.push_back(std::move(*block));
         }

@@ -1,17 +1,11 @@
 #include "data/edits/EdidExtensionDrop.h"
 
 #include "data/block/DisplayDataLayout.h"
+#include "data/edid/EdidExtensions.h"
 
 #include <algorithm>
 
 namespace {
-
-// Extension blocks the count declares and the data hold.
-std::int32_t heldExtensions(const DisplayData& data)
-{
-    return std::min<std::int32_t>(byteAt(data, EdidLayout::extensionCountOffset),
-                                  data.size() / EdidLayout::blockSize - 1);
-}
 
 void setExtensionCount(DisplayData& data, std::int32_t count)
 {
@@ -39,7 +33,7 @@ void removeFromBlockMap(DisplayData& data, std::int32_t index)
 
 void EdidExtensionDrop::drop(DisplayData& data, std::int32_t index)
 {
-    const std::int32_t held = heldExtensions(data);
+    const std::int32_t held = EdidExtensions::held(data);
     if (index < 1 || index > held) {
         throw L"There is no such extension block.";
     }

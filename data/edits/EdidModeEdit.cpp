@@ -2,12 +2,12 @@
 
 #include "data/block/DisplayDataLayout.h"
 #include "data/edid/CtaBlocks.h"
-#include "data/edid/EdidBaseSummary.h"
 #include "data/edid/EdidDescriptors.h"
+#include "data/edid/EdidModes.h"
+#include "data/edid/EdidRangeLimits.h"
 #include "data/edits/EdidRangeLimitsEdit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -16,22 +16,7 @@ namespace {
 constexpr std::int32_t baseBlock = 0;
 constexpr std::int32_t preferredOffset = EdidLayout::descriptorOffsets[0];
 
-// Standard timing: width / 8 - 31, then the aspect ratio in bits 7-6 and
-// the refresh rate less 60 in bits 5-0.
-constexpr int standardWidthBase = 31;
-constexpr int standardWidthUnit = 8;
-constexpr int standardAspectShift = 6;
-constexpr std::uint8_t standardRefreshMask = 0x3F;
-constexpr int standardRefreshBase = 60;
-// Before version 1.3 the first ratio is 1:1, from then on 16:10.
-constexpr int revisionWith16By10 = 3;
-
 constexpr int millimetresPerCentimetre = 10;
-
-struct Ratio {
-    int width;
-    int height;
-};
 
 std::int32_t blockOf(std::int32_t offset)
 {
@@ -49,25 +34,9 @@ bool matches(const DetailedTiming& timing, const EdidModeEdit::Mode& mode)
         && timing.refreshHz() == mode.refreshHz;
 }
 
-// Every detailed timing: the base block's, then each CTA-861 block's.
-std::vector<std::int32_t> detailedTimings(const DisplayData& data)
-{
-    std::vector<std::int32_t> result;
-    for (const std::int32_t offset : EdidLayout::descriptorOffsets) {
-        if (EdidDescriptors::isDetailedTiming(data, offset)) {
-            result.push_back(offset);
-        }
-    }
-    for (const std::int32_t start : CtaBlocks::starts(data)) {
-        const auto timings = CtaBlocks::timings(data, start);
-        result.insert(result.end(), timings.begin(), timings.end());
-    }
-    return result;
-}
-
 std::optional<std::int32_t> findTiming(const DisplayData& data, const EdidModeEdit::Mode& mode)
 {
-    for (const std::int32_t offset : detailedTimings(data)) {
+    for (const std::int32_t offset : EdidModes::detailedTimings(data)) {
         if (matches(DetailedTiming::decode(data, offset), mode)) {
             return offset;
         }
@@ -156,27 +125,18 @@ void removeBaseTiming(DisplayData& data, std::int32_t offset)
     fixBlock(data, baseBlock);
 }
 
-bool standardTimingMatches(const DisplayData& data, std::int32_t offset, const EdidModeEdit::Mode& mode)
+bool standardTimingMatches(const DisplayData& data, std::int32_t index, const EdidModeEdit::Mode& mode)
 {
-    const std::uint8_t first = byteAt(data, offset);
-    const std::uint8_t second = byteAt(data, offset + 1);
-    if ((first == EdidLayout::unusedStandardTiming && second == EdidLayout::unusedStandardTiming) || first == 0) {
-        return false;
-    }
-    const bool with16By10 = byteAt(data, EdidLayout::revisionOffset) >= revisionWith16By10;
-    const Ratio ratios[] = {with16By10 ? Ratio{16, 10} : Ratio{1, 1}, {4, 3}, {5, 4}, {16, 9}};
-    const Ratio ratio = ratios[second >> standardAspectShift];
-    const int width = (first + standardWidthBase) * standardWidthUnit;
-    return width == mode.width && width * ratio.height / ratio.width == mode.height
-        && (second & standardRefreshMask) + standardRefreshBase == mode.refreshHz;
+    const auto size = EdidModes::standardTiming(data, index);
+    return size && size->width == mode.width && size->height == mode.height && size->refreshHz == mode.refreshHz;
 }
 
 bool removeStandardTimings(DisplayData& data, const EdidModeEdit::Mode& mode)
 {
     bool removed = false;
     for (std::int32_t i = 0; i < EdidLayout::standardTimingCount; ++i) {
-        const std::int32_t offset = EdidLayout::standardTimingsOffset + 2 * i;
-        if (standardTimingMatches(data, offset, mode)) {
+        if (standardTimingMatches(data, i, mode)) {
+            const std::int32_t offset = EdidLayout::standardTimingsOffset + 2 * i;
             data.bytes[static_cast<std::size_t>(offset)] = EdidLayout::unusedStandardTiming;
             data.bytes[static_cast<std::size_t>(offset + 1)] = EdidLayout::unusedStandardTiming;
             removed = true;
@@ -188,32 +148,36 @@ bool removeStandardTimings(DisplayData& data, const EdidModeEdit::Mode& mode)
     return removed;
 }
 
+constexpr std::int64_t milliPerUnit = 1000;
+
+// Thousandths to whole units, rounded up.
+std::int64_t roundedUp(std::int64_t thousandths)
+{
+    return (thousandths + milliPerUnit - 1) / milliPerUnit;
+}
+
 // Range limits that leave out a timing make it invalid: they widen to take
 // it in, which raises a message when the EDID's version cannot hold them.
 void widenRangeLimits(DisplayData& data, const DetailedTiming& timing)
 {
-    const auto limits = EdidBaseSummary::decode(data)->rangeLimits;
-    const std::int64_t horizontalTotal = timing.horizontalActive + timing.horizontalBlank;
-    const std::int64_t total = horizontalTotal * (timing.verticalActive + timing.verticalBlank);
-    if (!limits || total == 0) {
+    const auto limits = EdidRangeLimits::read(data);
+    const auto verticalMilliHz = timing.refreshRate(milliPerUnit);
+    if (!limits || !verticalMilliHz || timing.horizontalRateHz() == 0) {
         return;
     }
-    const double clockHz = timing.pixelClockKHz * 1000.0;
-    const double verticalHz = clockHz / static_cast<double>(total);
-    const double horizontalKHz = clockHz / static_cast<double>(horizontalTotal) / 1000.0;
+    const std::int64_t horizontalHz = timing.horizontalRateHz();
     EdidRangeLimitsEdit::Limits wide;
-    wide.minVerticalHz = std::min(limits->minVerticalHz, static_cast<int>(std::floor(verticalHz)));
-    wide.maxVerticalHz = std::max(limits->maxVerticalHz, static_cast<int>(std::ceil(verticalHz)));
-    wide.minHorizontalKHz = std::min(limits->minHorizontalKHz, static_cast<int>(std::floor(horizontalKHz)));
-    wide.maxHorizontalKHz = std::max(limits->maxHorizontalKHz, static_cast<int>(std::ceil(horizontalKHz)));
-    const int clockMHz = (std::max(limits->maxPixelClockKHz, timing.pixelClockKHz) + 999) / 1000;
+    wide.minVerticalHz = std::min<int>(limits->minVerticalHz, static_cast<int>(*verticalMilliHz / milliPerUnit));
+    wide.maxVerticalHz = std::max<int>(limits->maxVerticalHz, static_cast<int>(roundedUp(*verticalMilliHz)));
+    wide.minHorizontalKHz = std::min<int>(limits->minHorizontalKHz, static_cast<int>(horizontalHz / milliPerUnit));
+    wide.maxHorizontalKHz = std::max<int>(limits->maxHorizontalKHz, static_cast<int>(roundedUp(horizontalHz)));
     if (wide.minVerticalHz == limits->minVerticalHz && wide.maxVerticalHz == limits->maxVerticalHz
         && wide.minHorizontalKHz == limits->minHorizontalKHz && wide.maxHorizontalKHz == limits->maxHorizontalKHz
         && timing.pixelClockKHz <= limits->maxPixelClockKHz) {
         return;
     }
-    wide.maxPixelClockMHz = clockMHz;
-    EdidRangeLimitsEdit::write(data, wide);
+    wide.maxPixelClockMHz = static_cast<int>(roundedUp(std::max(limits->maxPixelClockKHz, timing.pixelClockKHz)));
+    EdidRangeLimitsEdit::write(data, wide, EdidRangeLimitsEdit::ModeCheck::skip);
 }
 
 } // namespace
@@ -257,7 +221,7 @@ void EdidModeEdit::remove(DisplayData& data, const Mode& mode)
     DisplayData changed = data;
     std::optional<std::int32_t> timing;
     bool onlyBaseTiming = false;
-    for (const std::int32_t offset : detailedTimings(changed)) {
+    for (const std::int32_t offset : EdidModes::detailedTimings(changed)) {
         if (!matches(DetailedTiming::decode(changed, offset), mode)) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "data/block/DisplayDataLayout.h"
 #include "data/edid/EdidDescriptors.h"
+#include "data/edid/EdidRangeLimits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -68,33 +69,43 @@ void writeClock(DisplayData& data, std::int32_t offset, int megahertz, bool vers
 
 } // namespace
 
-void EdidRangeLimitsEdit::write(DisplayData& data, const Limits& limits)
+std::vector<EdidModes::Mode> EdidRangeLimitsEdit::write(DisplayData& data, const Limits& limits, ModeCheck check)
 {
-    const bool version14 = byteAt(data, EdidLayout::revisionOffset) >= RangeLimitsLayout::revisionWithRateOffsets;
+    const bool version14 = EdidRangeLimits::hasRateOffsets(data);
     const EncodedRange vertical = encodeRange(limits.minVerticalHz, limits.maxVerticalHz, version14);
     const EncodedRange horizontal = encodeRange(limits.minHorizontalKHz, limits.maxHorizontalKHz, version14);
-    const auto existing = EdidDescriptors::find(data, EdidLayout::rangeLimitsTag);
+    const auto existing = EdidRangeLimits::find(data);
     if (!existing && !limits.maxPixelClockMHz) {
         throw L"The EDID has no range limits yet: give the maximum pixel clock too.";
     }
-    const std::int32_t offset = EdidDescriptors::findOrTakeUnused(data, EdidLayout::rangeLimitsTag);
     if (limits.maxPixelClockMHz && (*limits.maxPixelClockMHz < 1 || *limits.maxPixelClockMHz > maxClockMHz)) {
         throw L"The maximum pixel clock goes from 1 to 2550 MHz.";
     }
+    DisplayData changed = data;
+    const std::int32_t offset = existing ? *existing : EdidDescriptors::takeUnused(changed);
     if (!existing) {
-        writeNewDescriptor(data, offset, version14);
+        writeNewDescriptor(changed, offset, version14);
     }
-    at(data, offset + RangeLimitsLayout::minVerticalOffset) = vertical.minimum;
-    at(data, offset + RangeLimitsLayout::maxVerticalOffset) = vertical.maximum;
-    at(data, offset + RangeLimitsLayout::minHorizontalOffset) = horizontal.minimum;
-    at(data, offset + RangeLimitsLayout::maxHorizontalOffset) = horizontal.maximum;
+    at(changed, offset + RangeLimitsLayout::minVerticalOffset) = vertical.minimum;
+    at(changed, offset + RangeLimitsLayout::maxVerticalOffset) = vertical.maximum;
+    at(changed, offset + RangeLimitsLayout::minHorizontalOffset) = horizontal.minimum;
+    at(changed, offset + RangeLimitsLayout::maxHorizontalOffset) = horizontal.maximum;
     if (version14) {
-        at(data, offset + RangeLimitsLayout::flagsOffset) =
+        at(changed, offset + RangeLimitsLayout::flagsOffset) =
             static_cast<std::uint8_t>(vertical.flags << RangeLimitsLayout::verticalFlagsShift
                                       | horizontal.flags << RangeLimitsLayout::horizontalFlagsShift);
     }
     if (limits.maxPixelClockMHz) {
-        writeClock(data, offset, *limits.maxPixelClockMHz, version14);
+        writeClock(changed, offset, *limits.maxPixelClockMHz, version14);
     }
-    data.fixChecksum(0, EdidLayout::blockSize);
+    const auto written = EdidRangeLimits::read(changed);
+    if (check == ModeCheck::refuse && written) {
+        auto leftOut = EdidModes::outside(EdidModes::all(changed), *written);
+        if (!leftOut.empty()) {
+            return leftOut;
+        }
+    }
+    changed.fixChecksum(0, EdidLayout::blockSize);
+    data = changed;
+    return {};
 }

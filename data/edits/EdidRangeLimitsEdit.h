@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/block/DisplayData.h"
+#include "data/edid/EdidModes.h"
 
 #include <optional>
+#include <vector>
 
 // The display range limits descriptor of an EDID base block: the vertical
 // and horizontal rates a monitor takes and its highest pixel clock. data
@@ -18,10 +20,15 @@ public:
         std::optional<int> maxPixelClockMHz;
     };
 
-    // Writes the limits, with version 1.4's offset flags for rates above
-    // 255, into the range limits descriptor or, when there is none, an
-    // unused one; fixes the base block's checksum. Raises a message when a
-    // value is out of range, when a new descriptor lacks the clock, or when
-    // no descriptor is free.
-    static void write(DisplayData& data, const Limits& limits);
+    // Whether limits that leave out modes the EDID lists are refused.
+    enum class ModeCheck { refuse, skip };
+
+    // Writes the limits into the range limits descriptor or, when there is
+    // none, an unused one, and fixes the base block's checksum. In version
+    // 1.4 the offset flags are set for the rates above 255 and cleared for
+    // the others. Raises a message when a value is out of range (above 255
+    // before version 1.4), when a new descriptor lacks the clock, or when no
+    // descriptor is free. With refuse, limits that would leave out modes the
+    // EDID lists change nothing and those modes are returned.
+    static std::vector<EdidModes::Mode> write(DisplayData& data, const Limits& limits, ModeCheck check);
 };

@@ -169,4 +169,86 @@ TEST(CliEditTest, UsageErrors)
     }
 }
 
+CliRun editFile(const ScratchFolder& folder, const std::string& blobName, std::vector<std::wstring> edits)
+{
+    std::vector<std::wstring> words = {L"edit", wide(dataDir() / blobName), L"-o", wide(folder / "out.bin")};
+    words.insert(words.end(), edits.begin(), edits.end());
+    return CliRun::run(words);
+}
+
+// The offsets of the base block's range limits descriptors.
+std::vector<std::size_t> rangeDescriptors(const Bytes& bytes)
+{
+    std::vector<std::size_t> found;
+    for (const std::size_t offset : {54u, 72u, 90u, 108u}) {
+        if (bytes[offset] == 0 && bytes[offset + 1] == 0 && bytes[offset + 2] == 0 && bytes[offset + 3] == 0xFD) {
+            found.push_back(offset);
+        }
+    }
+    return found;
+}
+
+// EDID 1.4 range limits whose maximum comes through the +255 offset flag
+// are the EDID's one range descriptor: edit reads and changes them there,
+// setting and clearing the flags, and never adds a second one.
+TEST(CliEditTest, RangeLimitsWithVersion14OffsetsAreFoundSetAndCleared)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> edits;
+        std::string report;
+        std::uint8_t flags;
+    };
+    const std::vector<Case> cases = {
+        {"KeepsTheOffset", {L"--range", L"48-360:30-200"}, "  horizontal rate: 30-160 kHz -> 30-200 kHz\n", 0x02},
+        {"ClearsTheOffset", {L"--range", L"48-240:30-160"}, "  vertical rate: 48-360 Hz -> 48-240 Hz\n", 0x00},
+        {"SetsBothOffsets", {L"--range", L"256-400:30-160"}, "  vertical rate: 48-360 Hz -> 256-400 Hz\n", 0x03},
+        {"AddedModeWidensThem",
+         {L"--add-mode", L"1920x1080@30:cvt"},
+         "  vertical rate: 48-360 Hz -> 29-360 Hz\n",
+         0x02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        std::vector<std::wstring> edits = c.edits;
+        edits.push_back(L"--force");
+        const CliRun run = editFile(folder, "edid-range-offsets-360hz.bin", edits);
+        ASSERT_EQ(run.exitCode, ExitCode::success) << run.err;
+        EXPECT_TRUE(contains(run.out, c.report)) << run.out;
+        const Bytes out = readBytes(folder / "out.bin");
+        const auto descriptors = rangeDescriptors(out);
+        ASSERT_EQ(descriptors.size(), 1u);
+        EXPECT_EQ(out[descriptors.front() + 4], c.flags);
+        EXPECT_TRUE(DisplayData(out).edidChecksumValid());
+    }
+}
+
+TEST(CliEditTest, RefusesARangeThatLeavesOutTheEdidsOwnModesUnlessForced)
+{
+    ScratchFolder folder;
+    const CliRun refused = edit(folder, {L"--range", L"56-76:32-83"});
+    EXPECT_EQ(refused.exitCode, ExitCode::failure);
+    EXPECT_EQ(refused.err,
+              "--range: The range leaves out modes the EDID lists: 640x480@60. Use --force to write it "
+              "anyway. Nothing written.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
+    const CliRun forced = edit(folder, {L"--range", L"56-76:32-83", L"--force"});
+    ASSERT_EQ(forced.exitCode, ExitCode::success) << forced.err;
+    EXPECT_EQ(forced.out, "--range 56-76:32-83\n  horizontal rate: 30-83 kHz -> 32-83 kHz\n");
+}
+
+// Fixing the checksum over a damaged header would hide it, and the summary
+// of a headerless block is empty; a second change used to read a summary
+// that was not there.
+TEST(CliEditTest, RefusesABlockWithADamagedHeader)
+{
+    ScratchFolder folder;
+    const CliRun run = editFile(folder, "edid-damaged-header.bin", {L"--name", L"X", L"--add-mode", L"1280x1024@60"});
+    EXPECT_EQ(run.exitCode, ExitCode::failure);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(contains(run.err, "EDID header is corrupted. Run oskal-cli repair on the file first.")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
+}
+
 } // namespace

@@ -45,7 +45,10 @@ Lines edidLines(const EdidBase& base)
         lines.insert(lines.end(),
                      {"vertical rate: 56-76 Hz", "horizontal rate: 30-83 kHz", "max pixel clock: 170.00 MHz"});
     }
-    lines.push_back("extension blocks: " + std::to_string(base.extensions));
+    // -1 leaves the count for the caller, after lines of its own.
+    if (base.extensions >= 0) {
+        lines.push_back("extension blocks: " + std::to_string(base.extensions));
+    }
     return lines;
 }
 
@@ -133,6 +136,11 @@ std::vector<SummaryCase> summaryCases()
         {"edid-no-ext-256-held.bin", edidLines({})},
         {"edid-no-ext-valid.bin", edidLines({})},
         {"edid-no-name.bin", edidLines({.name = std::nullopt})},
+        // The maximum vertical rate through version 1.4's +255 offset.
+        {"edid-range-offsets-360hz.bin",
+         edidLines({.serialText = false, .name = "OSKAL 360", .rangeLimits = false, .extensions = -1})
+             + Lines{"vertical rate: 48-360 Hz", "horizontal rate: 30-160 kHz", "max pixel clock: 600.00 MHz",
+                     "extension blocks: 0"}},
         {"hexlist-odd-digit.txt", {}},
         {"hexlist-prefixed-commas.txt", {}},
         {"hexlist-run-no-separators.txt", {}},

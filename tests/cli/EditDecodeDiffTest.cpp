@@ -132,8 +132,9 @@ struct Input {
 std::vector<Input> inputs()
 {
     std::vector<Input> result;
-    for (const char* name : {"edid-no-ext-valid.bin", "edid-1ext-valid.bin", "edid-name-13-chars.bin",
-                             "edid-no-name.bin", "edid-name-fe-only.bin", "edid-manufacturer-zero.bin"}) {
+    for (const char* name :
+         {"edid-no-ext-valid.bin", "edid-1ext-valid.bin", "edid-name-13-chars.bin", "edid-no-name.bin",
+          "edid-name-fe-only.bin", "edid-manufacturer-zero.bin", "edid-range-offsets-360hz.bin"}) {
         result.push_back({name, blob(name)});
     }
     for (const GeneratedEdid& edid : GeneratedEdid::all()) {
@@ -263,6 +264,72 @@ TEST(EditDecodeDiffTest, CvtTimingsAreThoseOfTheInstalledCvt)
     }
     std::cout << "CVT against cvt: " << modes.size() << " modes, " << identical << " identical, " << syncOnBoundary
               << " with cvt's sync a cell later, " << clockFromPeriod << " with cvt's clock lower\n";
+}
+
+// edid-decode --cvt's figures for a mode: clock in kHz, then per direction
+// front porch, sync and back porch.
+struct DecodedCvt {
+    std::int32_t clockKHz = 0;
+    int h[3] = {};
+    int v[3] = {};
+};
+
+DecodedCvt edidDecodeCvt(int width, int height, int refresh, int reducedBlanking)
+{
+    const std::string format = "w=" + std::to_string(width) + ",h=" + std::to_string(height)
+        + ",fps=" + std::to_string(refresh) + ",rb=" + std::to_string(reducedBlanking);
+    const EdidDecodeRun run = EdidDecodeRun::runProgram(EdidDecodeRun::program, {"--cvt", format});
+    DecodedCvt cvt;
+    const std::size_t mhz = run.output.find(" MHz");
+    const std::size_t front = run.output.find("Hfront");
+    if (mhz == std::string::npos || front == std::string::npos) {
+        ADD_FAILURE() << "edid-decode gave no CVT timing: " << run.output;
+        return cvt;
+    }
+    const std::size_t clockStart = run.output.rfind(' ', run.output.find_last_not_of(' ', mhz - 1)) + 1;
+    cvt.clockKHz = static_cast<std::int32_t>(std::stod(run.output.substr(clockStart, mhz - clockStart)) * 1000 + 0.5);
+    std::istringstream words(run.output.substr(front));
+    std::string word;
+    words >> word >> cvt.h[0] >> word >> cvt.h[1] >> word >> cvt.h[2] >> word >> word >> word >> cvt.v[0] >> word
+        >> cvt.v[1] >> word >> cvt.v[2];
+    return cvt;
+}
+
+// Every formula against edid-decode, which keeps the width asked for where
+// it is off the 8-pixel cell (1366, 1004, 1001) and takes the blanking and
+// the clock from the width rounded down to the cell. cvt instead widens
+// such a mode to the next cell (1366x768 becomes 1368x768), another mode:
+// there the code follows edid-decode.
+TEST(EditDecodeDiffTest, CvtTimingsAreThoseOfEdidDecode)
+{
+    struct Mode {
+        int width;
+        int height;
+        int refresh;
+    };
+    const std::vector<Mode> modes = {
+        {640, 480, 60},   {800, 600, 75},   {1024, 768, 85},   {1280, 720, 50},  {1280, 1024, 60},  {1366, 768, 60},
+        {1600, 1200, 60}, {1920, 1080, 60}, {1920, 1200, 120}, {2560, 1440, 75}, {3440, 1440, 60},  {3840, 2160, 30},
+        {3840, 2160, 60}, {1004, 768, 60},  {1001, 768, 60},   {1004, 753, 60},  {1680, 1050, 240}, {5120, 2880, 60},
+    };
+    const CvtTiming::Blanking blankings[] = {CvtTiming::Blanking::normal, CvtTiming::Blanking::reduced,
+                                             CvtTiming::Blanking::reducedV2};
+    for (const Mode& mode : modes) {
+        for (int rb = 0; rb < 3; ++rb) {
+            SCOPED_TRACE(std::to_string(mode.width) + "x" + std::to_string(mode.height) + "@"
+                         + std::to_string(mode.refresh) + " rb=" + std::to_string(rb));
+            const DecodedCvt expected = edidDecodeCvt(mode.width, mode.height, mode.refresh, rb);
+            const DetailedTiming t = CvtTiming::compute(mode.width, mode.height, mode.refresh, blankings[rb]);
+            EXPECT_EQ(t.horizontalActive, mode.width);
+            EXPECT_EQ(t.pixelClockKHz, expected.clockKHz);
+            EXPECT_EQ(t.horizontalFrontPorch, expected.h[0]);
+            EXPECT_EQ(t.horizontalSync, expected.h[1]);
+            EXPECT_EQ(t.horizontalBlank, expected.h[0] + expected.h[1] + expected.h[2]);
+            EXPECT_EQ(t.verticalFrontPorch, expected.v[0]);
+            EXPECT_EQ(t.verticalSync, expected.v[1]);
+            EXPECT_EQ(t.verticalBlank, expected.v[0] + expected.v[1] + expected.v[2]);
+        }
+    }
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST(EdidRangeLimitsEditTest, UsesTheOffsetFlagsOfVersion14WhereNeeded)
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         DisplayData data = edid();
-        EdidRangeLimitsEdit::write(data, c.limits);
+        EdidRangeLimitsEdit::write(data, c.limits, EdidRangeLimitsEdit::ModeCheck::skip);
         EXPECT_EQ(data.bytes[rangeDescriptor + 4], c.flags);
         EXPECT_EQ(Bytes(data.bytes.begin() + rangeDescriptor + 5, data.bytes.begin() + rangeDescriptor + 10), c.rates);
         EXPECT_EQ(summary(data).rangeLimits, c.decoded);
@@ -170,7 +170,7 @@ TEST(EdidRangeLimitsEditTest, UsesTheOffsetFlagsOfVersion14WhereNeeded)
 TEST(EdidRangeLimitsEditTest, CreatesTheDescriptorInAnUnusedOne)
 {
     DisplayData data = freed(edid(), rangeDescriptor);
-    EdidRangeLimitsEdit::write(data, {40, 144, 30, 200, 700});
+    EdidRangeLimitsEdit::write(data, {40, 144, 30, 200, 700}, EdidRangeLimitsEdit::ModeCheck::skip);
     EXPECT_EQ(summary(data).rangeLimits, (EdidBaseSummary::RangeLimits{40, 144, 30, 200, 700000}));
     // Limits alone, then the padding of an unused descriptor body.
     EXPECT_EQ(Bytes(data.bytes.begin() + rangeDescriptor + 10, data.bytes.begin() + rangeDescriptor + 18),
@@ -180,7 +180,7 @@ TEST(EdidRangeLimitsEditTest, CreatesTheDescriptorInAnUnusedOne)
 TEST(EdidRangeLimitsEditTest, CvtDescriptorGetsTheClockToTheMegahertz)
 {
     DisplayData data = DisplayData(with(edid().bytes, rangeDescriptor + 10, {0x04, 0x11, 0x00}));
-    EdidRangeLimitsEdit::write(data, {48, 144, 30, 160, 595});
+    EdidRangeLimitsEdit::write(data, {48, 144, 30, 160, 595}, EdidRangeLimitsEdit::ModeCheck::skip);
     EXPECT_EQ(data.bytes[rangeDescriptor + 9], 60);
     EXPECT_EQ(data.bytes[rangeDescriptor + 12] >> 2, 20) << "5 MHz in quarter MHz steps";
     EXPECT_EQ(summary(data).rangeLimits->maxPixelClockKHz, 595000);
@@ -189,7 +189,9 @@ TEST(EdidRangeLimitsEditTest, CvtDescriptorGetsTheClockToTheMegahertz)
 TEST(EdidRangeLimitsEditTest, RefusesValuesOutOfRange)
 {
     const auto range = [](EdidRangeLimitsEdit::Limits limits) {
-        return [limits](DisplayData& data) { EdidRangeLimitsEdit::write(data, limits); };
+        return [limits](DisplayData& data) {
+            EdidRangeLimitsEdit::write(data, limits, EdidRangeLimitsEdit::ModeCheck::skip);
+        };
     };
     const std::wstring limits14 = L"Range limits go from 1 to 510, the lower one first.";
     expectRefused(edid(), range({0, 60, 30, 80, {}}), limits14);

@@ -120,6 +120,15 @@ damaged = bytearray(base)
 damaged[3] = 0x00
 blob("edid-damaged-header.bin", "edid-no-ext-valid.bin with header byte 3 cleared: checksums right once the header is put back.", damaged)
 
+# A 360 Hz monitor: EDID 1.4 range limits whose maximum vertical rate is
+# 105 + 255 (byte 4 = 02), clock 600 MHz, limits only; an unused descriptor
+# free for an added mode.
+RANGE_LIMITS_360 = bytes([0, 0, 0, 0xFD, 0x02, 0x30, 0x69, 0x1E, 0xA0, 0x3C, 0x01, 0x0A,
+                          0x20, 0x20, 0x20, 0x20, 0x20, 0x20])
+offsets_360 = edid_base(descriptors=[DETAILED_TIMING, RANGE_LIMITS_360,
+                                     text_descriptor(0xFC, "OSKAL 360"), DUMMY_DESCRIPTOR])
+blob("edid-range-offsets-360hz.bin", "128-byte EDID 1.4 of a 360 Hz monitor: range limits 48-360 Hz (maximum through the +255 offset flag, byte 4 = 02), 30-160 kHz, 600 MHz; one unused descriptor.", offsets_360)
+
 blank_ff = edid_base(extensions=1) + bytes([0xFF] * 128)
 blob("edid-1ext-blank-ff.bin", "EDID declaring one extension whose block is all FF (unprogrammed EEPROM page).", blank_ff)
 

@@ -71,7 +71,9 @@ void applyEdit(DisplayData& data, int kind, int value)
         value % 4 == 0 ? EdidExtensionDrop::dropAll(data) : EdidExtensionDrop::drop(data, value % 4);
         break;
     case 6:
-        EdidRangeLimitsEdit::write(data, pick(limits, value));
+        EdidRangeLimitsEdit::write(data, pick(limits, value),
+                                   value % 2 == 0 ? EdidRangeLimitsEdit::ModeCheck::refuse
+                                                  : EdidRangeLimitsEdit::ModeCheck::skip);
         break;
     case 7:
         EdidModeEdit::prefer(data, mode);

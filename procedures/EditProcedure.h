@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/block/DisplayData.h"
+#include "data/edid/EdidModes.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Changes to an EDID, made in their order on a copy: each change's value
+// read, the change made, and what it changed reported in the summary's
+// fields. Nothing is kept when one change cannot be made.
+class EditProcedure {
+public:
+    // An edit's option (--name, --range, ...) and its value, as typed.
+    struct Request {
+        std::wstring option;
+        std::wstring value;
+    };
+
+    enum class Result {
+        done,
+        // The data are not an EDID, or its header is damaged.
+        notEdid,
+        damagedHeader,
+        // A request's value cannot be read; problem says why.
+        badValue,
+        // A change cannot be made; problem says why.
+        refused,
+        // Range limits would leave out modes the EDID lists (modesLeftOut).
+        modesLeftOut,
+    };
+
+    // A summary field a change made, changed or removed.
+    struct FieldChange {
+        std::wstring name;
+        std::optional<std::wstring> before;
+        std::optional<std::wstring> after;
+    };
+
+    struct StepReport {
+        bool changed = false;
+        std::vector<FieldChange> fields;
+        // Bytes that differ, told when no field shows the change.
+        std::size_t bytesChanged = 0;
+    };
+
+    struct Outcome {
+        Result result = Result::done;
+        // The request that failed.
+        std::size_t failed = 0;
+        std::wstring problem;
+        std::vector<EdidModes::Mode> modesLeftOut;
+        // One per change made, in order.
+        std::vector<StepReport> steps;
+        DisplayData data;
+    };
+
+    // With force, range limits may leave out the EDID's own modes.
+    static Outcome run(const DisplayData& data, const std::vector<Request>& requests, bool force);
+};
