@@ -103,24 +103,6 @@ std::optional<std::filesystem::path> saveToNewName(const DisplayData& block, con
     return std::nullopt;
 }
 
-// The backups are the user's own: each folder made for them opens to its
-// owner only, the state folder above them included.
-bool createPrivateFolders(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) {
-        return true;
-    }
-    if (folder.has_parent_path() && folder.parent_path() != folder && !createPrivateFolders(folder.parent_path())) {
-        return false;
-    }
-    if (!std::filesystem::create_directory(folder, error) && error) {
-        return false;
-    }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-    return !error;
-}
-
 } // namespace
 
 bool BackupFile::save(const DisplayData& block, Kind kind, const std::wstring& folder,
@@ -132,7 +114,7 @@ bool BackupFile::save(const DisplayData& block, Kind kind, const std::wstring& f
     if (!timeStamp || error) {
         return false;
     }
-    if (!createPrivateFolders(folderPath)) {
+    if (!FileAccess::createPrivateFolders(folderPath)) {
         return false;
     }
     const auto saved = saveToNewName(block, folderPath, baseName(*timeStamp, block, kind));

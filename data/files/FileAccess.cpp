@@ -111,4 +111,22 @@ bool replaceFile(const std::wstring& path, const std::string& content)
     return false;
 }
 
+// The backups and the state beside them are the user's own: each folder
+// made for them opens to its owner only, those above them included.
+bool createPrivateFolders(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        return true;
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder && !createPrivateFolders(folder.parent_path())) {
+        return false;
+    }
+    if (!std::filesystem::create_directory(folder, error) && error) {
+        return false;
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    return !error;
+}
+
 } // namespace FileAccess
