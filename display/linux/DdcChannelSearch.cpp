@@ -165,8 +165,7 @@ DdcChannel DdcChannelSearch::remembered(DrmConnector& connector, const std::vect
     }
     if (start != edidHeader) {
         return notFound(connector, reason + L"; " + adapterName(adapter)
-                                       + L", its channel before, answers at 0x50 without an EDID header, so it "
-                                         L"is not taken for its channel");
+                                       + L", its channel before, now answers at 0x50 without an EDID header");
     }
     connector.adapter = adapter;
     return {std::move(bus),

@@ -313,6 +313,10 @@ monitor[40] ^= 0x01  # and a standard timing damaged
 entry("monitor-base-damaged.bin", monitor)
 entry("monitor-erased.bin", bytes([0xFF] * 128))
 
+# Two monitors of one model differ only in their serials.
+blob("edid-serial-twin.bin", "edid-no-ext-valid.bin of a second monitor of the same model: serial number 2 and serial text OSK0002 in place of 1 and OSK0001 (checksum redone).",
+     with_serial(base, 2, "OSK0002"))
+
 
 def main():
     for name, _, content in blobs:
