@@ -21,7 +21,8 @@ namespace {
 std::wstring entryLine(const BackupFile::Entry& entry)
 {
     return RestoreProcedure::timeText(entry) + L"\t" + RestoreProcedure::kindName(entry.kind) + L"\t"
-        + std::to_wstring(entry.size) + L" bytes\tserial " + PrintableText::printable(RestoreProcedure::serialText(entry.serial)) + L"\t"
+        + std::to_wstring(entry.size) + L" bytes\tserial "
+        + PrintableText::printable(RestoreProcedure::serialText(entry.serial)) + L"\t"
         + (entry.productId.empty() ? L"none" : entry.productId) + L"\t" + entry.path;
 }
 

@@ -72,8 +72,8 @@ std::wstring RestoreProcedure::doubt(const Findings& findings, const BlockTarget
         return L"The backup is of " + addressName(otherTarget(target)) + L", not of " + addressName(target) + L".";
     }
     if (findings.otherProduct) {
-        return L"Product ID does not match display: the file is for " + findings.backupProductId
-            + L", the display is " + findings.displayProductId + L".";
+        return L"Product ID does not match display: the file is for " + findings.backupProductId + L", the display is "
+            + findings.displayProductId + L".";
     }
     if (findings.otherSerial) {
         return L"Serial number does not match display: the backup is of " + serialText(findings.backupSerial)
@@ -107,8 +107,8 @@ std::wstring RestoreProcedure::timeText(const BackupFile::Entry& entry)
     const local_days day = floor<days>(entry.time);
     const year_month_day date(day);
     const hh_mm_ss<seconds> time(entry.time - day);
-    return std::to_wstring(static_cast<int>(date.year())) + L"-" + twoDigits(static_cast<unsigned>(date.month()))
-        + L"-" + twoDigits(static_cast<unsigned>(date.day())) + L" " + twoDigits(time.hours().count()) + L":"
+    return std::to_wstring(static_cast<int>(date.year())) + L"-" + twoDigits(static_cast<unsigned>(date.month())) + L"-"
+        + twoDigits(static_cast<unsigned>(date.day())) + L" " + twoDigits(time.hours().count()) + L":"
         + twoDigits(time.minutes().count()) + L":" + twoDigits(time.seconds().count());
 }
 

@@ -113,10 +113,10 @@ DdcChannel DdcChannelSearch::byKernelEdid(DrmConnector& connector)
             + L", below the same PCI device as its card, gives the EDID the kernel holds for it, and is taken as "
               L"its channel.";
         std::wstring problem;
-        if (!RememberedChannels::keep(connector.name,
-                                      {DrmConnectors::cardFunction(connector.card),
-                                       DrmConnectors::cardAdapterName(connector.card, adapter)},
-                                      problem)) {
+        if (!RememberedChannels::keep(
+                connector.name,
+                {DrmConnectors::cardFunction(connector.card), DrmConnectors::cardAdapterName(connector.card, adapter)},
+                problem)) {
             route += L" " + problem;
         }
         return {std::move(found.matching.front()), {}, {}, false, route};
@@ -145,10 +145,11 @@ DdcChannel DdcChannelSearch::remembered(DrmConnector& connector, const std::vect
         return DrmConnectors::cardAdapterName(connector.card, adapter) == channel->adapterName;
     });
     if (named.size() != 1) {
-        return refusal.blocked ? refusal
-                               : notFound(connector, reason + L"; the adapter that was its channel before ("
-                                                         + TextChars::widened(channel->adapterName)
-                                                         + L") is not one of its card's now");
+        return refusal.blocked
+            ? refusal
+            : notFound(connector,
+                       reason + L"; the adapter that was its channel before ("
+                           + TextChars::widened(channel->adapterName) + L") is not one of its card's now");
     }
     const int adapter = named.front();
     const std::wstring name = TextChars::widened(connector.name);
@@ -164,8 +165,9 @@ DdcChannel DdcChannelSearch::remembered(DrmConnector& connector, const std::vect
                         reason + L"; " + adapterName(adapter) + L", its channel before, no longer answers at 0x50");
     }
     if (start != edidHeader) {
-        return notFound(connector, reason + L"; " + adapterName(adapter)
-                                       + L", its channel before, now answers at 0x50 without an EDID header");
+        return notFound(connector,
+                        reason + L"; " + adapterName(adapter)
+                            + L", its channel before, now answers at 0x50 without an EDID header");
     }
     connector.adapter = adapter;
     return {std::move(bus),

@@ -26,7 +26,7 @@ private:
     // adapter remembered for the connector, when it is still the card's and
     // still answers at 0x50 with an EDID header; otherwise refusal, when the
     // card had an adapter that would not open, or no channel.
-    static DdcChannel remembered(DrmConnector& connector, const std::vector<int>& adapters,
-                                 const std::wstring& reason, const DdcChannel& refusal);
+    static DdcChannel remembered(DrmConnector& connector, const std::vector<int>& adapters, const std::wstring& reason,
+                                 const DdcChannel& refusal);
     static DdcChannel notFound(const DrmConnector& connector, const std::wstring& reason);
 };

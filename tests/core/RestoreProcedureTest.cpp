@@ -1,10 +1,10 @@
 // Putting a backup back through the write, and finding a display's backups.
 
 #include "procedures/RestoreProcedure.h"
+#include "core/DataTestSupport.h"
 #include "data/block/DisplayData.h"
 #include "data/edid/EdidSerialNumber.h"
 #include "data/files/BackupFile.h"
-#include "core/DataTestSupport.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteProcedure.h"
@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,10 +207,11 @@ TEST(BackupListTest, EntriesTellTwoMonitorsApart)
                         + entry.productId + (entry.otherProduct ? L" other" : L"") + L" "
                         + std::filesystem::path(entry.path).filename().wstring());
     }
-    EXPECT_EQ(lines, (std::vector<std::wstring>{
-                         L"2026-12-17 08:09:10 EDID 128 2 \"OSK0002\" OSK1234 20261217-080910-EDID-OSK1234.bin",
-                         L"2026-12-16 15:30:12 EDID 128 1 \"OSK0001\" OSK1234 20261216-153012-EDID-OSK1234.bin",
-                         L"2026-12-18 09:00:00 EDID 256 none NEW4321 other 20261218-090000-EDID-NEW4321.bin"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::wstring>{
+                  L"2026-12-17 08:09:10 EDID 128 2 \"OSK0002\" OSK1234 20261217-080910-EDID-OSK1234.bin",
+                  L"2026-12-16 15:30:12 EDID 128 1 \"OSK0001\" OSK1234 20261216-153012-EDID-OSK1234.bin",
+                  L"2026-12-18 09:00:00 EDID 256 none NEW4321 other 20261218-090000-EDID-NEW4321.bin"}));
 }
 
 struct SerialCase {

@@ -733,8 +733,9 @@ TEST_P(LinuxRememberedChannelTest, TakenAgainOnlyWhileItAnswersWithAnEdidHeader)
         EXPECT_EQ(eeprom(3), original);
     } else {
         EXPECT_EQ(restore.exitCode, 1);
-        EXPECT_EQ(restore.err, "card1-DP-1 has no DDC channel: " + GetParam().reason
-                                   + ", so its monitor can be neither read nor written.\n");
+        EXPECT_EQ(restore.err,
+                  "card1-DP-1 has no DDC channel: " + GetParam().reason
+                      + ", so its monitor can be neither read nor written.\n");
         EXPECT_EQ(dataWrites(log(3)), 0);
     }
     EXPECT_EQ(dataWrites(log(4)) + dataWrites(log(6)), 0);
@@ -864,8 +865,7 @@ TEST_F(LinuxDisplayTest, RestoreTellsTwoMonitorsOfOneModelApart)
 {
     const Bytes first = DataTestSupport::blob("edid-no-ext-valid.bin");
     const Bytes twin = DataTestSupport::blob("edid-serial-twin.bin");
-    useKernel(adapter(5, first) + adapter(6, twin) + "card 0 amdgpu\n" + connector("DP-1", 5)
-              + connector("DP-2", 6));
+    useKernel(adapter(5, first) + adapter(6, twin) + "card 0 amdgpu\n" + connector("DP-1", 5) + connector("DP-2", 6));
     const auto renamed = [](const Bytes& bytes) {
         DisplayData changed(bytes);
         changed.bytes[0x5F] = 'X';
@@ -894,8 +894,9 @@ TEST_F(LinuxDisplayTest, RestoreTellsTwoMonitorsOfOneModelApart)
 
     const CliInBed refused = run({"restore", "--display", "card0-DP-1", backupPath(writeTwin).string()});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, "Serial number does not match display: the backup is of 2 \"OSK0002\", the display is 1 "
-                           "\"OSK0001\".\nNothing was written; give --force to write the data anyway.\n");
+    EXPECT_EQ(refused.err,
+              "Serial number does not match display: the backup is of 2 \"OSK0002\", the display is 1 "
+              "\"OSK0001\".\nNothing was written; give --force to write the data anyway.\n");
     const auto baseBlock = [this] {
         const Bytes bytes = eeprom(5);
         return Bytes(bytes.begin(), bytes.begin() + 128);
