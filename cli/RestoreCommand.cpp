@@ -3,9 +3,11 @@
 #include "cli/ChosenDisplay.h"
 #include "cli/DataFiles.h"
 #include "cli/Platform.h"
+#include "cli/PrintableText.h"
 #include "cli/WriteCommand.h"
 #include "cli/WriteConsent.h"
 #include "data/block/DisplayData.h"
+#include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/RestoreProcedure.h"
@@ -14,14 +16,14 @@
 
 namespace {
 
-const wchar_t* addressName(const BlockTarget& target)
+// One backup a line, what tells it from the others first and its path
+// last, separated by tabs as list's columns are.
+std::wstring entryLine(const BackupFile::Entry& entry)
 {
-    return &target == &BlockTarget::displayId ? L"the DisplayID (A4)" : L"the EDID (A0)";
-}
-
-const BlockTarget& otherTarget(const BlockTarget& target)
-{
-    return &target == &BlockTarget::displayId ? BlockTarget::edid : BlockTarget::displayId;
+    return RestoreProcedure::timeText(entry) + L"\t" + RestoreProcedure::kindName(entry.kind) + L"\t"
+        + std::to_wstring(entry.size) + L" bytes\tserial "
+        + PrintableText::printable(RestoreProcedure::serialText(entry.serial)) + L"\t"
+        + (entry.productId.empty() ? L"none" : entry.productId) + L"\t" + entry.path;
 }
 
 ExitCode listBackups(Oskal::DisplayImpl& display, const BlockTarget& target, Output& output)
@@ -29,37 +31,29 @@ ExitCode listBackups(Oskal::DisplayImpl& display, const BlockTarget& target, Out
     const std::wstring folder = Platform::backupFolder();
     const auto entries = RestoreProcedure::backups(display, target, folder);
     if (entries.empty()) {
-        output.line(L"No backups of " + std::wstring(addressName(target)) + L" in " + folder + L".");
+        output.line(L"No backups of " + RestoreProcedure::addressName(target) + L" in " + folder + L".");
     }
     for (const BackupFile::Entry& entry : entries) {
-        output.line(entry.path + L"  " + (entry.productId.empty() ? L"none" : entry.productId));
+        output.line(entryLine(entry));
     }
     return ExitCode::success;
 }
 
 // What a write would refuse is refused here too; a backup from the other
-// address or of another product goes only with --force.
+// address, of another product or of another monitor goes only with --force.
 bool accepts(const RestoreProcedure::Findings& findings, const BlockTarget& target, const CommandLine& line,
              Output& output)
 {
-    if (findings.tooLong) {
-        output.error(L"The backup holds more than 256 bytes, more than one address takes. Nothing was written.");
+    if (const std::wstring bar = RestoreProcedure::bar(findings); !bar.empty()) {
+        output.error(bar + L" Nothing was written.");
         return false;
     }
-    if (line.force) {
+    const std::wstring doubt = RestoreProcedure::doubt(findings, target);
+    if (line.force || doubt.empty()) {
         return true;
     }
-    if (findings.otherAddress) {
-        WriteConsent::refuse(L"The backup is of " + std::wstring(addressName(otherTarget(target))) + L", not of "
-                                 + addressName(target) + L".\n",
-                             output);
-        return false;
-    }
-    if (findings.otherProduct) {
-        WriteCommand::refuseOtherProduct(findings.backupProductId, findings.displayProductId, output);
-        return false;
-    }
-    return true;
+    WriteConsent::refuse(doubt + L"\n", output);
+    return false;
 }
 
 } // namespace

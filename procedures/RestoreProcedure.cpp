@@ -1,11 +1,27 @@
 #include "procedures/RestoreProcedure.h"
 
 #include "data/block/DisplayDataPtr.h"
+#include "data/block/TextChars.h"
 #include "data/block/WriteWarning.h"
 #include "procedures/LoadProcedure.h"
 #include "procedures/ReadProcedure.h"
 
+#include <chrono>
 #include <memory>
+
+namespace {
+
+const BlockTarget& otherTarget(const BlockTarget& target)
+{
+    return &target == &BlockTarget::displayId ? BlockTarget::edid : BlockTarget::displayId;
+}
+
+std::wstring twoDigits(long long value)
+{
+    return (value < 10 ? L"0" : L"") + std::to_wstring(value);
+}
+
+} // namespace
 
 DisplayDataPtr RestoreProcedure::monitorBlock(Oskal::DisplayImpl& display, const BlockTarget& target)
 {
@@ -36,7 +52,34 @@ RestoreProcedure::Findings RestoreProcedure::check(const DisplayData& backup, co
     findings.otherProduct = product.otherProduct;
     findings.backupProductId = product.fileProductId;
     findings.displayProductId = product.displayProductId;
+    // Only the EDID's address holds a serial to tell two monitors apart by.
+    if (target.backupKind == BackupFile::Kind::edid) {
+        findings.backupSerial = BackupFile::serialOf(backup);
+        findings.displaySerial = BackupFile::serialOf(held);
+        findings.otherSerial = BackupFile::otherSerial(findings.backupSerial, findings.displaySerial);
+    }
     return findings;
+}
+
+std::wstring RestoreProcedure::bar(const Findings& findings)
+{
+    return findings.tooLong ? L"The backup holds more than 256 bytes, more than one address takes." : L"";
+}
+
+std::wstring RestoreProcedure::doubt(const Findings& findings, const BlockTarget& target)
+{
+    if (findings.otherAddress) {
+        return L"The backup is of " + addressName(otherTarget(target)) + L", not of " + addressName(target) + L".";
+    }
+    if (findings.otherProduct) {
+        return L"Product ID does not match display: the file is for " + findings.backupProductId + L", the display is "
+            + findings.displayProductId + L".";
+    }
+    if (findings.otherSerial) {
+        return L"Serial number does not match display: the backup is of " + serialText(findings.backupSerial)
+            + L", the display is " + serialText(findings.displaySerial) + L".";
+    }
+    return {};
 }
 
 WriteProcedure::Result RestoreProcedure::run(Oskal::DisplayImpl& display, const BlockTarget& target,
@@ -46,4 +89,34 @@ WriteProcedure::Result RestoreProcedure::run(Oskal::DisplayImpl& display, const 
     BlockTarget restoring = target;
     restoring.writeWarning = WriteWarning::forRestore;
     return WriteProcedure::run(display, restoring, backup, backupFolder, frontEnd);
+}
+
+std::wstring RestoreProcedure::addressName(const BlockTarget& target)
+{
+    return &target == &BlockTarget::displayId ? L"the DisplayID (A4)" : L"the EDID (A0)";
+}
+
+std::wstring RestoreProcedure::kindName(BackupFile::Kind kind)
+{
+    return kind == BackupFile::Kind::displayId ? L"DisplayID" : L"EDID";
+}
+
+std::wstring RestoreProcedure::timeText(const BackupFile::Entry& entry)
+{
+    using namespace std::chrono;
+    const local_days day = floor<days>(entry.time);
+    const year_month_day date(day);
+    const hh_mm_ss<seconds> time(entry.time - day);
+    return std::to_wstring(static_cast<int>(date.year())) + L"-" + twoDigits(static_cast<unsigned>(date.month())) + L"-"
+        + twoDigits(static_cast<unsigned>(date.day())) + L" " + twoDigits(time.hours().count()) + L":"
+        + twoDigits(time.minutes().count()) + L":" + twoDigits(time.seconds().count());
+}
+
+std::wstring RestoreProcedure::serialText(const EdidSerial& serial)
+{
+    std::wstring text = serial.number ? std::to_wstring(*serial.number) : L"";
+    if (serial.text) {
+        text += (text.empty() ? L"\"" : L" \"") + TextChars::widened(EdidSerial::shownText(*serial.text)) + L"\"";
+    }
+    return text.empty() ? L"none" : text;
 }

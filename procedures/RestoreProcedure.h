@@ -2,6 +2,7 @@
 
 #include "data/block/DisplayData.h"
 #include "data/block/DisplayDataPtr.h"
+#include "data/edid/EdidSerial.h"
 #include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
@@ -24,8 +25,13 @@ public:
         // other way round.
         bool otherAddress = false;
         bool otherProduct = false;
+        // Of the same product, but of another monitor than the one there:
+        // the serials both give differ.
+        bool otherSerial = false;
         std::wstring backupProductId;
         std::wstring displayProductId;
+        EdidSerial backupSerial;
+        EdidSerial displaySerial;
     };
 
     // What the monitor holds at target, read now. Raises the read's failure.
@@ -36,8 +42,24 @@ public:
     // backup, loaded from path, against target of a monitor holding held there.
     static Findings check(const DisplayData& backup, const std::wstring& path, const BlockTarget& target,
                           const DisplayData& held);
+    // Why the backup cannot be written at all, as a sentence; empty when
+    // it can.
+    static std::wstring bar(const Findings& findings);
+    // The first doubt about writing the backup to target, which the user
+    // may override, as a sentence; empty when there is none.
+    static std::wstring doubt(const Findings& findings, const BlockTarget& target);
     // Writes backup as it is; the front end is asked only about a transfer
     // fault, since the bytes were the monitor's own.
     static WriteProcedure::Result run(Oskal::DisplayImpl& display, const BlockTarget& target, const DisplayData& backup,
                                       const std::wstring& backupFolder, WriteFrontEnd& frontEnd);
+
+    // What an entry and the refusals say of a backup: "the EDID (A0)".
+    static std::wstring addressName(const BlockTarget& target);
+    // "EDID" or "DisplayID".
+    static std::wstring kindName(BackupFile::Kind kind);
+    // The local time a backup's name carries: "2026-12-16 15:30:12".
+    static std::wstring timeText(const BackupFile::Entry& entry);
+    // The number and the text, as 777001 "OSKMON777"; "none" when it gives
+    // neither.
+    static std::wstring serialText(const EdidSerial& serial);
 };

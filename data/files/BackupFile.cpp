@@ -1,12 +1,12 @@
 #include "data/files/BackupFile.h"
 
 #include "data/files/FileAccess.h"
+#include "data/files/NewFile.h"
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string_view>
 
 namespace {
@@ -76,50 +76,31 @@ std::filesystem::path candidate(const std::filesystem::path& folder, const std::
     return folder / name;
 }
 
-// A name no other writer picks, for the block before it gets its real name.
-std::filesystem::path temporaryFile(const std::filesystem::path& folder)
+// Writes the block to the first free name. Each file is made only where
+// nothing is, so that two writers in the same second (two monitors
+// programmed at once) both keep their file and no link is followed.
+std::optional<std::filesystem::path> saveToNewName(const DisplayData& block, const std::filesystem::path& folder,
+                                                   const std::string& base)
 {
-    std::random_device random;
-    const unsigned long long tag = (static_cast<unsigned long long>(random()) << 32) ^ random();
-    return folder / (".oskal-backup-" + std::to_string(tag) + ".tmp");
-}
-
-// Copies the written block to the first free name. Copying without the
-// overwrite option creates the target exclusively, so that two writers in
-// the same second (two monitors programmed at once) both keep their file.
-std::optional<std::filesystem::path> copyToNewName(const std::filesystem::path& source,
-                                                   const std::filesystem::path& folder, const std::string& base)
-{
+    const std::string content(block.bytes.begin(), block.bytes.end());
     for (int number = 1; number <= maxNamesPerSecond; ++number) {
         const std::filesystem::path target = candidate(folder, base, number);
+        NewFile file(target);
         std::error_code error;
-        std::filesystem::copy_file(source, target, std::filesystem::copy_options::none, error);
-        if (!error) {
-            return target;
-        }
-        if (error != std::errc::file_exists) {
+        if (!file.isOpen()) {
+            if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
+                continue;
+            }
             return std::nullopt;
         }
+        if (file.writeAndClose(content)) {
+            return target;
+        }
+        // Best effort: the outcome is the failure either way.
+        std::filesystem::remove(target, error);
+        return std::nullopt;
     }
     return std::nullopt;
-}
-
-// The backups are the user's own: each folder made for them opens to its
-// owner only, the state folder above them included.
-bool createPrivateFolders(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) {
-        return true;
-    }
-    if (folder.has_parent_path() && folder.parent_path() != folder && !createPrivateFolders(folder.parent_path())) {
-        return false;
-    }
-    if (!std::filesystem::create_directory(folder, error) && error) {
-        return false;
-    }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-    return !error;
 }
 
 } // namespace
@@ -133,16 +114,10 @@ bool BackupFile::save(const DisplayData& block, Kind kind, const std::wstring& f
     if (!timeStamp || error) {
         return false;
     }
-    if (!createPrivateFolders(folderPath)) {
+    if (!FileAccess::createPrivateFolders(folderPath)) {
         return false;
     }
-    const std::filesystem::path temporary = temporaryFile(folderPath);
-    if (!block.saveRaw(FileAccess::wideText(temporary))) {
-        return false;
-    }
-    const auto saved = copyToNewName(temporary, folderPath, baseName(*timeStamp, block, kind));
-    // Best effort: a stray temporary file is harmless, and the outcome is the copy's.
-    std::filesystem::remove(temporary, error);
+    const auto saved = saveToNewName(block, folderPath, baseName(*timeStamp, block, kind));
     if (!saved) {
         return false;
     }
@@ -174,25 +149,53 @@ bool kindWordAt(std::wstring_view stem, std::wstring_view word)
     return rest.starts_with(word) && (rest.size() == word.size() || rest[word.size()] == L'-');
 }
 
-struct Candidate {
-    BackupFile::Entry entry;
-    std::wstring name;
-};
+// The two digits at text[at], as a number.
+int twoDigits(std::wstring_view text, std::size_t at)
+{
+    return (text[at] - L'0') * 10 + (text[at + 1] - L'0');
+}
+
+// The local time of a name's time stamp, YYYYMMDD-HHMMSS.
+std::chrono::local_seconds stampTime(std::wstring_view stamp)
+{
+    using namespace std::chrono;
+    const year_month_day date{year(twoDigits(stamp, 0) * 100 + twoDigits(stamp, 2)),
+                              month(static_cast<unsigned>(twoDigits(stamp, 4))),
+                              day(static_cast<unsigned>(twoDigits(stamp, 6)))};
+    return local_days(date) + hours(twoDigits(stamp, 9)) + minutes(twoDigits(stamp, 11))
+        + seconds(twoDigits(stamp, 13));
+}
 
 // Newer first: by the time stamp, then by the -2, -3 ... suffix that a
 // later backup of the same second gets, which makes its name longer or,
 // at equal length, greater.
-bool newer(const Candidate& a, const Candidate& b)
+bool newer(const BackupFile::Entry& a, const BackupFile::Entry& b)
 {
-    const std::wstring_view aStamp = std::wstring_view(a.name).substr(0, timeStampLength);
-    const std::wstring_view bStamp = std::wstring_view(b.name).substr(0, timeStampLength);
-    if (aStamp != bStamp) {
-        return aStamp > bStamp;
+    if (a.time != b.time) {
+        return a.time > b.time;
     }
-    if (a.name.size() != b.name.size()) {
-        return a.name.size() > b.name.size();
+    if (a.path.size() != b.path.size()) {
+        return a.path.size() > b.path.size();
     }
-    return a.name > b.name;
+    return a.path > b.path;
+}
+
+BackupFile::Entry entryOf(const std::filesystem::directory_entry& file, BackupFile::Kind kind,
+                          const std::wstring& productId)
+{
+    BackupFile::Entry entry;
+    entry.path = FileAccess::wideText(file.path());
+    entry.time = stampTime(FileAccess::wideText(file.path().filename()));
+    entry.kind = kind;
+    std::error_code error;
+    entry.size = file.file_size(error);
+    DisplayData block;
+    if (block.loadFile(entry.path)) {
+        block.productId(entry.productId);
+        entry.serial = BackupFile::serialOf(block);
+    }
+    entry.otherProduct = !productId.empty() && entry.productId != productId;
+    return entry;
 }
 
 } // namespace
@@ -218,29 +221,38 @@ std::optional<BackupFile::Kind> BackupFile::kindOf(const std::wstring& path)
 
 std::vector<BackupFile::Entry> BackupFile::list(const std::wstring& folder, Kind kind, const std::wstring& productId)
 {
-    std::vector<Candidate> matching;
-    std::vector<Candidate> others;
-    std::error_code error;
-    for (const auto& file : std::filesystem::directory_iterator(FileAccess::filePath(folder), error)) {
-        const std::wstring path = FileAccess::wideText(file.path());
-        if (!file.is_regular_file(error) || kindOf(path) != kind) {
-            continue;
-        }
-        Candidate candidate{{path, {}}, FileAccess::wideText(file.path().filename())};
-        DisplayData block;
-        if (block.loadFile(path)) {
-            block.productId(candidate.entry.productId);
-        }
-        const bool sameProduct = !productId.empty() && candidate.entry.productId == productId;
-        (sameProduct ? matching : others).push_back(std::move(candidate));
-    }
-    std::sort(matching.begin(), matching.end(), newer);
-    std::sort(others.begin(), others.end(), newer);
     std::vector<Entry> entries;
-    for (auto* group : {&matching, &others}) {
-        for (Candidate& candidate : *group) {
-            entries.push_back(std::move(candidate.entry));
+    std::error_code error;
+    // Not recursive: the overrides/ folder inside keeps the overrides that
+    // were replaced, which never were a monitor's own.
+    for (const auto& file : std::filesystem::directory_iterator(FileAccess::filePath(folder), error)) {
+        if (file.is_regular_file(error) && kindOf(FileAccess::wideText(file.path())) == kind) {
+            entries.push_back(entryOf(file, kind, productId));
         }
     }
+    // Within each group the newest first.
+    std::ranges::sort(entries, [](const Entry& a, const Entry& b) {
+        return a.otherProduct != b.otherProduct ? b.otherProduct : newer(a, b);
+    });
     return entries;
+}
+
+EdidSerial BackupFile::serialOf(const DisplayData& block)
+{
+    if (block.isDisplayId()) {
+        return {};
+    }
+    EdidSerial serial = EdidSerial::readable(block);
+    if (serial.number == 0u) {
+        serial.number.reset();
+    }
+    if (serial.text && EdidSerial::shownText(*serial.text).empty()) {
+        serial.text.reset();
+    }
+    return serial;
+}
+
+bool BackupFile::otherSerial(const EdidSerial& a, const EdidSerial& b)
+{
+    return (a.number && b.number && *a.number != *b.number) || (a.text && b.text && *a.text != *b.text);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/block/DisplayData.h"
+#include "data/edid/EdidSerial.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,16 +27,34 @@ public:
     static bool save(const DisplayData& block, Kind kind, const std::wstring& folder,
                      std::chrono::system_clock::time_point time, std::wstring& path);
 
-    // A backup in a folder, with the product ID its bytes carry (empty
-    // when they carry none).
+    // A backup in a folder, with what tells it from the others: two
+    // identical monitors' backups differ only in their serials.
     struct Entry {
         std::wstring path;
+        // The local time its name carries, to the second.
+        std::chrono::local_seconds time{};
+        Kind kind = Kind::edid;
+        // Bytes in the file.
+        std::uintmax_t size = 0;
+        // serialOf() its bytes.
+        EdidSerial serial;
+        // The product ID its bytes carry; empty when they carry none.
         std::wstring productId;
+        // Its product ID is not the one the listing was asked for.
+        bool otherProduct = false;
     };
-    // The backups of kind in folder, newest first by the time their names
-    // carry; those whose product ID is productId come before the others.
-    // Files not named as backups are left out; a missing folder has none.
+    // The backups of kind in folder itself (never of a folder inside it),
+    // newest first by the time their names carry; those whose product ID is
+    // productId come before the others. Files not named as backups are left
+    // out; a missing folder has none.
     static std::vector<Entry> list(const std::wstring& folder, Kind kind, const std::wstring& productId);
+    // The serial an EDID gives, each part only where it can be trusted and
+    // says something: a number of 0 and an empty text give none. Nothing
+    // for a block that is no EDID.
+    static EdidSerial serialOf(const DisplayData& block);
+    // Both give a part of their serial, and it differs: the blocks are of
+    // two monitors.
+    static bool otherSerial(const EdidSerial& a, const EdidSerial& b);
     // The kind a backup's name carries; nothing for a file not named as one.
     static std::optional<Kind> kindOf(const std::wstring& path);
 };

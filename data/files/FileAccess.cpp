@@ -1,9 +1,12 @@
 #include "data/files/FileAccess.h"
 
+#include "data/files/NewFile.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -30,6 +33,18 @@ std::optional<FileAccess::FileStart> readFileStart(std::ifstream& file, std::siz
         return std::nullopt;
     }
     return start;
+}
+
+// A name beside target that no other save picks: target's own name, hidden,
+// with a random tag.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target)
+{
+    std::random_device random;
+    const unsigned long long tag = (static_cast<unsigned long long>(random()) << 32) ^ random();
+    std::filesystem::path name = ".";
+    name += target.filename();
+    name += "." + std::to_string(tag) + ".oskal-tmp";
+    return target.parent_path() / name;
 }
 
 } // namespace
@@ -69,29 +84,49 @@ std::optional<FileStart> readStart(const std::wstring& path, std::size_t limit)
 
 // The new content goes to a file beside the target, which then replaces
 // the target in one rename: a write that fails (full disk, lost network
-// share) never reaches the target.
+// share) never reaches the target. The file's name is new each time and
+// the file is made where nothing is, so that nothing another user put
+// beside the target (a link to a file of root's) is written through.
 bool replaceFile(const std::wstring& path, const std::string& content)
 {
     const std::filesystem::path targetPath = filePath(path);
-    std::filesystem::path temporary = targetPath;
-    temporary += ".oskal-tmp";
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        return false;
-    }
-    file.write(content.data(), static_cast<std::streamsize>(content.size()));
-    file.close();
-    std::error_code error;
-    if (file) {
-        std::filesystem::rename(temporary, targetPath, error);
-        if (!error) {
-            return true;
+    const std::filesystem::path temporary = temporaryBeside(targetPath);
+    {
+        NewFile file(temporary);
+        if (!file.isOpen()) {
+            return false;
+        }
+        if (file.writeAndClose(content)) {
+            std::error_code error;
+            std::filesystem::rename(temporary, targetPath, error);
+            if (!error) {
+                return true;
+            }
         }
     }
     // Best effort: the caller learns of the failure either way, and the
     // target is untouched.
+    std::error_code error;
     std::filesystem::remove(temporary, error);
     return false;
+}
+
+// The backups and the state beside them are the user's own: each folder
+// made for them opens to its owner only, those above them included.
+bool createPrivateFolders(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        return true;
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder && !createPrivateFolders(folder.parent_path())) {
+        return false;
+    }
+    if (!std::filesystem::create_directory(folder, error) && error) {
+        return false;
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    return !error;
 }
 
 } // namespace FileAccess

@@ -29,4 +29,8 @@ std::optional<FileStart> readStart(const std::wstring& path, std::size_t limit);
 // leaves the file it was to replace as it was.
 bool replaceFile(const std::wstring& path, const std::string& content);
 
+// Makes folder and the folders above it that are missing, each open to its
+// owner only; true when folder is there.
+bool createPrivateFolders(const std::filesystem::path& folder);
+
 } // namespace FileAccess

@@ -2,9 +2,11 @@
 
 #include "data/block/TextChars.h"
 #include "display/linux/DrmConnectors.h"
+#include "display/linux/RememberedChannels.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -13,22 +15,23 @@ namespace {
 // every EDID starts with.
 constexpr std::uint16_t edidDevice = 0x50;
 constexpr std::size_t baseBlock = 128;
+const std::vector<std::uint8_t> edidHeader = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
 std::wstring adapterName(int adapter)
 {
     return L"/dev/i2c-" + std::to_wstring(adapter);
 }
 
-// The base block at 0x50 of a bus: the offset, then the read. Nothing else
-// is ever written to a bus whose devices are not known.
-bool readBaseBlock(I2cBus& bus, std::vector<std::uint8_t>& block)
+// length bytes from offset 0 at 0x50 of a bus: the offset, then the read.
+// Nothing else is ever written to a bus whose devices are not known.
+bool readStart(I2cBus& bus, std::size_t length, std::vector<std::uint8_t>& bytes)
 {
     std::vector<I2cBus::Message> offset = {{edidDevice, false, {0x00}}};
-    std::vector<I2cBus::Message> read = {{edidDevice, true, std::vector<std::uint8_t>(baseBlock)}};
+    std::vector<I2cBus::Message> read = {{edidDevice, true, std::vector<std::uint8_t>(length)}};
     if (!bus.transfer(offset) || !bus.transfer(read)) {
         return false;
     }
-    block = std::move(read.front().data);
+    bytes = std::move(read.front().data);
     return true;
 }
 
@@ -54,7 +57,7 @@ Candidates probe(const std::vector<int>& adapters, const std::vector<std::uint8_
             continue;
         }
         std::vector<std::uint8_t> block;
-        if (readBaseBlock(*bus, block) && block == kernelBlock) {
+        if (readStart(*bus, baseBlock, block) && block == kernelBlock) {
             found.matching.push_back(std::move(bus));
             found.matchingNumbers.push_back(adapter);
         }
@@ -95,22 +98,28 @@ DdcChannel DdcChannelSearch::byKernelEdid(DrmConnector& connector)
     }
     std::vector<std::uint8_t> kernelBlock = DrmConnectors::kernelEdid(connector);
     if (kernelBlock.size() < baseBlock) {
-        return notFound(connector,
-                        L"its driver links no I2C adapter to the connector, and the kernel holds no EDID "
-                        L"for it by which to tell its adapter among the card's");
+        return remembered(connector, adapters,
+                          L"its driver links no I2C adapter to the connector, and the kernel holds no EDID "
+                          L"for it by which to tell its adapter among the card's",
+                          {});
     }
     kernelBlock.resize(baseBlock);
     const std::wstring name = TextChars::widened(connector.name);
     Candidates found = probe(adapters, kernelBlock, L"an I2C adapter of the card of " + name);
     if (found.matching.size() == 1) {
-        connector.adapter = found.matchingNumbers.front();
-        return {std::move(found.matching.front()),
-                {},
-                {},
-                false,
-                name + L": no link names its DDC channel; " + adapterName(found.matchingNumbers.front())
-                    + L", below the same PCI device as its card, gives the EDID the kernel holds for it, and is "
-                      L"taken as its channel."};
+        const int adapter = found.matchingNumbers.front();
+        connector.adapter = adapter;
+        std::wstring route = name + L": no link names its DDC channel; " + adapterName(adapter)
+            + L", below the same PCI device as its card, gives the EDID the kernel holds for it, and is taken as "
+              L"its channel.";
+        std::wstring problem;
+        if (!RememberedChannels::keep(
+                connector.name,
+                {DrmConnectors::cardFunction(connector.card), DrmConnectors::cardAdapterName(connector.card, adapter)},
+                problem)) {
+            route += L" " + problem;
+        }
+        return {std::move(found.matching.front()), {}, {}, false, route};
     }
     if (found.matching.size() > 1) {
         return notFound(connector,
@@ -118,12 +127,56 @@ DdcChannel DdcChannelSearch::byKernelEdid(DrmConnector& connector)
                             + L") give the EDID the kernel holds for it, so which one is its channel "
                               L"is not known");
     }
-    if (found.firstRefusal.blocked) {
-        return found.firstRefusal;
+    return remembered(connector, adapters,
+                      L"none of the I2C adapters of its card (" + adapterList(adapters)
+                          + L") gives the EDID the kernel holds for it",
+                      found.firstRefusal);
+}
+
+DdcChannel DdcChannelSearch::remembered(DrmConnector& connector, const std::vector<int>& adapters,
+                                        const std::wstring& reason, const DdcChannel& refusal)
+{
+    const auto channel = RememberedChannels::find(connector.name);
+    if (!channel || channel->cardFunction != DrmConnectors::cardFunction(connector.card)) {
+        return refusal.blocked ? refusal : notFound(connector, reason);
     }
-    return notFound(connector,
-                    L"none of the I2C adapters of its card (" + adapterList(adapters)
-                        + L") gives the EDID the kernel holds for it");
+    std::vector<int> named;
+    std::ranges::copy_if(adapters, std::back_inserter(named), [&](int adapter) {
+        return DrmConnectors::cardAdapterName(connector.card, adapter) == channel->adapterName;
+    });
+    if (named.size() != 1) {
+        return refusal.blocked
+            ? refusal
+            : notFound(connector,
+                       reason + L"; the adapter that was its channel before ("
+                           + TextChars::widened(channel->adapterName) + L") is not one of its card's now");
+    }
+    const int adapter = named.front();
+    const std::wstring name = TextChars::widened(connector.name);
+    std::wstring problem;
+    std::wstring state;
+    std::shared_ptr<I2cBus> bus = I2cBus::open(adapter, L"the DDC channel of " + name, problem, state);
+    if (!bus) {
+        return {nullptr, state, problem, true, {}};
+    }
+    std::vector<std::uint8_t> start;
+    if (!readStart(*bus, edidHeader.size(), start)) {
+        return notFound(connector,
+                        reason + L"; " + adapterName(adapter) + L", its channel before, no longer answers at 0x50");
+    }
+    if (start != edidHeader) {
+        return notFound(connector,
+                        reason + L"; " + adapterName(adapter)
+                            + L", its channel before, now answers at 0x50 without an EDID header");
+    }
+    connector.adapter = adapter;
+    return {std::move(bus),
+            {},
+            {},
+            false,
+            name + L": " + reason + L"; " + adapterName(adapter)
+                + L", its channel before, still answers at 0x50 with an EDID header, and is taken as its channel "
+                  L"again."};
 }
 
 DdcChannel DdcChannelSearch::notFound(const DrmConnector& connector, const std::wstring& reason)

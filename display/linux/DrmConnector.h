@@ -14,7 +14,8 @@ struct DrmConnector {
     bool connected = false;
     // N of the I2C adapter that carries the connector's DDC channel, as the
     // connector's links name it or, for a driver that links none, as the
-    // kernel's copy of the EDID finds it; none for a DisplayPort MST stream
-    // or a driver that exposes no adapter.
+    // kernel's copy of the EDID finds it or found it before (see
+    // DdcChannelSearch); none for a DisplayPort MST stream or a driver that
+    // exposes no adapter.
     std::optional<int> adapter;
 };

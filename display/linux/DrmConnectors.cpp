@@ -118,6 +118,17 @@ std::vector<int> DrmConnectors::cardAdapters(int card)
     return adapters;
 }
 
+std::string DrmConnectors::cardFunction(int card)
+{
+    return linkName(drmClass / ("card" + std::to_string(card)) / "device");
+}
+
+std::string DrmConnectors::cardAdapterName(int card, int adapter)
+{
+    return firstLine(drmClass / ("card" + std::to_string(card)) / "device" / ("i2c-" + std::to_string(adapter))
+                     / "name");
+}
+
 std::vector<std::uint8_t> DrmConnectors::kernelEdid(const DrmConnector& connector)
 {
     std::ifstream in(kernelEdidFile(connector), std::ios::binary);

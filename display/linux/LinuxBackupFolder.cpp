@@ -71,15 +71,24 @@ fs::path stateFolder()
 
 } // namespace
 
-bool LinuxBackupFolder::locate(std::wstring& folder)
+bool LinuxBackupFolder::locateState(std::wstring& folder)
 {
     const fs::path state = stateFolder();
     if (state.empty()) {
         return false;
     }
     // The bytes of the path are UTF-8, as the command line's arguments.
-    const std::u32string text = (state / "oskal" / "backups").u32string();
-    folder = std::wstring(text.begin(), text.end());
+    folder = wide(state / "oskal");
+    return true;
+}
+
+bool LinuxBackupFolder::locate(std::wstring& folder)
+{
+    std::wstring state;
+    if (!locateState(state)) {
+        return false;
+    }
+    folder = state + L"/backups";
     return true;
 }
 

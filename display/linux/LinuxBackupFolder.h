@@ -10,6 +10,9 @@ public:
     // The folder's full path (it may not exist yet); false, with folder
     // untouched, when neither $XDG_STATE_HOME nor the home folder is known.
     static bool locate(std::wstring& folder);
+    // The folder above it, oskal in the state folder, where the tool keeps
+    // what it learnt of the machine; false as for locate().
+    static bool locateState(std::wstring& folder);
     // Why the user cannot make or write folder: the nearest folder of its
     // path that exists, the system's reason, and whose it is when it is not
     // the user's (as a run under sudo that kept HOME leaves it). Empty when

@@ -424,7 +424,8 @@ TEST_F(CliDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
     const std::ptrdiff_t writtenBefore = dataWrites();
     const CliProcess list = CliProcess::run({L"restore"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), backup.string() + "  OLD1234");
+    const std::string listed = list.out.substr(0, list.out.find('\n'));
+    EXPECT_TRUE(listed.ends_with("\tEDID\t256 bytes\tserial none\tOLD1234\t" + backup.string())) << listed;
     EXPECT_EQ(dataWrites(), writtenBefore) << "listing writes nothing";
 
     const CliProcess restore = CliProcess::run({L"restore", backup.wstring()});

@@ -133,6 +133,21 @@ TEST_F(BackupFileTest, SameSecondGetsSuffixAndKeepsEarlierFiles)
     EXPECT_EQ(folderContent(folder.path()).size(), 3u) << "no temporary file stays behind";
 }
 
+#ifndef _WIN32
+// A backup's name is known ahead (the time and the product ID): a link put
+// there is passed over like a file, never written through.
+TEST_F(BackupFileTest, ALinkAtTheBackupsNameIsNotFollowed)
+{
+    const std::filesystem::path victim = folder / L"victim";
+    writeBytes(victim, textBytes("keep"));
+    std::filesystem::create_symlink(victim, folder / L"20261216-153012-EDID-OSK1234.bin");
+    const DisplayData block = blobData("edid-no-ext-valid.bin");
+    EXPECT_EQ(save(block, Kind::edid), "20261216-153012-EDID-OSK1234-2.bin");
+    EXPECT_EQ(readBytes(victim), textBytes("keep"));
+    EXPECT_EQ(readBytes(folder / L"20261216-153012-EDID-OSK1234-2.bin"), block.bytes);
+}
+#endif
+
 TEST_F(BackupFileTest, FileHoldsTheBlockAndLoadsBackUnchanged)
 {
     for (const char* name : {"edid-1ext-valid.bin", "displayid-2sections-256-held.bin", "edid-bad-checksums.bin"}) {

@@ -212,20 +212,40 @@ TEST_F(FileTest, SaveOverAFolderFailsAndLeavesNothingBehind)
     EXPECT_EQ(left, std::vector<std::filesystem::path>{L"folder.bin"}) << "the temporary file must be gone";
 }
 
-// The new content goes to <target>.oskal-tmp first; a folder of that name
-// makes writing it fail, as a full disk would.
-TEST_F(FileTest, FailedWriteLeavesTheOldFileAsItWas)
+// The new content went to <target>.oskal-tmp first; each save now makes a
+// file of a new name, so a folder of the old name stops none.
+TEST_F(FileTest, AFolderNamedLikeTheOldTemporaryStopsNoSave)
 {
     const auto target = (folder / L"monitor.bin");
-    const Bytes old = blob("edid-1ext-valid.bin");
-    writeBytes(target, old);
+    writeBytes(target, blob("edid-1ext-valid.bin"));
     std::filesystem::create_directory(folder / L"monitor.bin.oskal-tmp");
     for (const auto& [name, writer] : writers) {
-        EXPECT_FALSE((DisplayData(sequence(20)).*writer)(target.wstring())) << name;
-        EXPECT_EQ(readBytes(target), old) << name;
+        EXPECT_TRUE((DisplayData(sequence(20)).*writer)(target.wstring())) << name;
     }
-    EXPECT_TRUE(std::filesystem::is_directory(folder / L"monitor.bin.oskal-tmp"));
+    EXPECT_EQ(readBytes(target), textBytes(twentyBytesHexList));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / L"monitor.bin.oskal-tmp"));
 }
+
+#ifndef _WIN32
+// Where root saves into a folder others may write, a link planted at the
+// name the temporary file had would have let the save write through it into
+// any file. Making a link on Windows takes a privilege users lack; the
+// save's CREATE_NEW fails on any name that exists all the same.
+TEST_F(FileTest, ALinkAtTheOldTemporaryNameIsNotFollowed)
+{
+    const auto target = (folder / L"monitor.bin");
+    const auto victim = (folder / L"victim");
+    writeBytes(victim, textBytes("keep"));
+    std::filesystem::create_symlink(victim, folder / L"monitor.bin.oskal-tmp");
+    for (const auto& [name, writer] : writers) {
+        EXPECT_TRUE((DisplayData(sequence(20)).*writer)(target.wstring())) << name;
+        EXPECT_EQ(readBytes(victim), textBytes("keep")) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / L"monitor.bin.oskal-tmp"));
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(readBytes(target), textBytes(twentyBytesHexList));
+}
+#endif
 
 TEST_F(FileTest, SuccessfulSaveLeavesOnlyTheTarget)
 {

@@ -1,7 +1,9 @@
 // Putting a backup back through the write, and finding a display's backups.
 
 #include "procedures/RestoreProcedure.h"
+#include "core/DataTestSupport.h"
 #include "data/block/DisplayData.h"
+#include "data/edid/EdidSerialNumber.h"
 #include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,88 @@ TEST(BackupListTest, ProductFirstThenNewestFirst)
               (std::vector<std::string>{"20261217-090000-EDID-OLD1234.bin", "20261216-153012-EDID-OLD1234-2.bin",
                                         "20261216-153012-EDID-OLD1234.bin", "20261218-090000-EDID-NEW4321.bin"}));
     EXPECT_TRUE(BackupFile::list((folder / "missing").wstring(), BackupFile::Kind::edid, L"OLD1234").empty());
+}
+
+// Two monitors of one model: their backups differ in the serial alone, and
+// each entry says which is which. What lies in a folder inside (the
+// replaced overrides) is no monitor's backup.
+TEST(BackupListTest, EntriesTellTwoMonitorsApart)
+{
+    ScratchFolder folder;
+    const Bytes first = DataTestSupport::blob("edid-no-ext-valid.bin");
+    const Bytes twin = DataTestSupport::blob("edid-serial-twin.bin");
+    TestFiles::writeBytes(folder / "20261216-153012-EDID-OSK1234.bin", first);
+    TestFiles::writeBytes(folder / "20261217-080910-EDID-OSK1234.bin", twin);
+    TestFiles::writeBytes(folder / "20261218-090000-EDID-NEW4321.bin", otherProduct);
+    std::filesystem::create_directory(folder / "overrides");
+    TestFiles::writeBytes(folder / "overrides" / "20261219-090000-EDID-OSK1234.bin", first);
+
+    const auto entries = BackupFile::list(folder.path().wstring(), BackupFile::Kind::edid, L"OSK1234");
+    std::vector<std::wstring> lines;
+    for (const BackupFile::Entry& entry : entries) {
+        lines.push_back(RestoreProcedure::timeText(entry) + L" " + RestoreProcedure::kindName(entry.kind) + L" "
+                        + std::to_wstring(entry.size) + L" " + RestoreProcedure::serialText(entry.serial) + L" "
+                        + entry.productId + (entry.otherProduct ? L" other" : L"") + L" "
+                        + std::filesystem::path(entry.path).filename().wstring());
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::wstring>{
+                  L"2026-12-17 08:09:10 EDID 128 2 \"OSK0002\" OSK1234 20261217-080910-EDID-OSK1234.bin",
+                  L"2026-12-16 15:30:12 EDID 128 1 \"OSK0001\" OSK1234 20261216-153012-EDID-OSK1234.bin",
+                  L"2026-12-18 09:00:00 EDID 256 none NEW4321 other 20261218-090000-EDID-NEW4321.bin"}));
+}
+
+struct SerialCase {
+    std::string name;
+    std::string backup;
+    // Changes to the backup's EDID: its serial number, or none.
+    std::optional<std::uint32_t> number;
+    bool otherSerial;
+    std::wstring doubt;
+};
+
+class RestoreSerialTest : public testing::TestWithParam<SerialCase> {};
+
+// The monitor is edid-no-ext-valid.bin: serial number 1, serial text OSK0001.
+TEST_P(RestoreSerialTest, AnotherMonitorsSerialIsADoubt)
+{
+    DisplayData backup = DataTestSupport::blobData(GetParam().backup);
+    if (GetParam().number) {
+        EdidSerialNumber::write(backup, *GetParam().number);
+    }
+    const RestoreProcedure::Findings findings =
+        RestoreProcedure::check(backup, L"/backups/20261216-153012-EDID-OSK1234.bin", BlockTarget::edid,
+                                DataTestSupport::blobData("edid-no-ext-valid.bin"));
+    EXPECT_FALSE(findings.otherProduct);
+    EXPECT_EQ(findings.otherSerial, GetParam().otherSerial);
+    EXPECT_EQ(RestoreProcedure::doubt(findings, BlockTarget::edid), GetParam().doubt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Serials, RestoreSerialTest,
+    testing::Values(SerialCase{"SameMonitor", "edid-no-ext-valid.bin", std::nullopt, false, L""},
+                    SerialCase{"TwinMonitor", "edid-serial-twin.bin", std::nullopt, true,
+                               L"Serial number does not match display: the backup is of 2 \"OSK0002\", the display "
+                               L"is 1 \"OSK0001\"."},
+                    SerialCase{"NumberAloneDiffers", "edid-no-ext-valid.bin", 7, true,
+                               L"Serial number does not match display: the backup is of 7 \"OSK0001\", the display "
+                               L"is 1 \"OSK0001\"."},
+                    // A number of 0 gives no serial; the texts agree.
+                    SerialCase{"BackupWithoutNumber", "edid-no-ext-valid.bin", 0, false, L""}),
+    CaseName());
+
+// Only the damage that leaves no address to take the bytes is beyond
+// --force; each doubt is worded as the refusals are.
+TEST(RestoreWordsTest, BarsAndDoubts)
+{
+    RestoreProcedure::Findings findings;
+    EXPECT_EQ(RestoreProcedure::bar(findings), L"");
+    EXPECT_EQ(RestoreProcedure::doubt(findings, BlockTarget::edid), L"");
+    findings.tooLong = true;
+    EXPECT_EQ(RestoreProcedure::bar(findings), L"The backup holds more than 256 bytes, more than one address takes.");
+    findings.otherAddress = true;
+    EXPECT_EQ(RestoreProcedure::doubt(findings, BlockTarget::displayId),
+              L"The backup is of the EDID (A0), not of the DisplayID (A4).");
 }
 
 } // namespace

@@ -346,6 +346,10 @@ monitor = bytearray(with_serial(WIDE, 778001, "OSKMON779", (0xFF, 2023)))
 monitor[300:316] = bytes([0xFF] * 16)  # the last extension block half erased
 entry("monitor-wide.bin", monitor)
 
+# Two monitors of one model differ only in their serials.
+blob("edid-serial-twin.bin", "edid-no-ext-valid.bin of a second monitor of the same model: serial number 2 and serial text OSK0002 in place of 1 and OSK0001 (checksum redone).",
+     with_serial(base, 2, "OSK0002"))
+
 
 def main():
     for name, _, content in blobs:

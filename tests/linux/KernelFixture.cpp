@@ -21,8 +21,13 @@ void KernelFixture::SetUp()
 void KernelFixture::TearDown()
 {
     if (bed) {
-        EXPECT_EQ(log(smbusAdapter), std::vector<std::string>{}) << "the SMBus adapter with the SPD EEPROM was opened";
+        expectSmbusUntouched();
     }
+}
+
+void KernelFixture::expectSmbusUntouched() const
+{
+    EXPECT_EQ(log(smbusAdapter), std::vector<std::string>{}) << "the SMBus adapter with the SPD EEPROM was opened";
 }
 
 void KernelFixture::useKernel(const std::string& lines)
@@ -36,6 +41,13 @@ void KernelFixture::useKernel(const std::string& lines)
         }
     }
     bed = std::make_unique<KernelTestBed>(scenario.kernel);
+}
+
+void KernelFixture::restartKernel(const std::string& lines)
+{
+    expectSmbusUntouched();
+    bed.reset();
+    useKernel(lines);
 }
 
 CliInBed KernelFixture::run(const std::vector<std::string>& words) const

@@ -30,6 +30,9 @@ protected:
     // when the scenario cannot be read or a no-node adapter's number is a
     // real device of this machine, which the program would then open.
     void useKernel(const std::string& lines);
+    // A new bed in place of the one before, as after a reboot or a new
+    // monitor; the scratch folder, and with it the state folder, stays.
+    void restartKernel(const std::string& lines);
     CliInBed run(const std::vector<std::string>& words) const;
 
     // Every call on /dev/i2c-N, from the first one on or from a count taken
@@ -41,6 +44,8 @@ protected:
     std::filesystem::path file(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
     // The backup folder the program is given through XDG_STATE_HOME.
     std::filesystem::path backupFolder() const;
+
+    void expectSmbusUntouched() const;
 
     DataTestSupport::ScratchFolder scratch;
     // Set for each run: the state and home folders, in the scratch folder.

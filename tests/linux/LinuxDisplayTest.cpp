@@ -667,6 +667,96 @@ INSTANTIATE_TEST_SUITE_P(
                                        true}),
     CaseName());
 
+// Once the kernel's EDID has found the channel, the channel is remembered:
+// after a write the kernel keeps its old copy, which no adapter then gives,
+// and restore must still reach the monitor to put the old EDID back.
+TEST_F(LinuxDisplayTest, NvidiaChannelIsRememberedForTheRestoreAfterAWrite)
+{
+    useKernel(nvidiaCard("edid 3\n"));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    ASSERT_EQ(write.exitCode, 0) << write.err;
+    ASSERT_EQ(eeprom(3), desired);
+
+    const std::size_t before = log(3).size();
+    const CliInBed list = run({"restore", "--verbose"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_TRUE(list.out.ends_with("\t" + backupPath(write).string() + "\n")) << list.out;
+    EXPECT_EQ(list.err,
+              "card1-DP-1: none of the I2C adapters of its card (/dev/i2c-3, /dev/i2c-4, /dev/i2c-6) gives the EDID "
+              "the kernel holds for it; /dev/i2c-3, its channel before, still answers at 0x50 with an EDID header, "
+              "and is taken as its channel again.\n");
+    const Lines lines = log(3, before);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + std::min<std::ptrdiff_t>(6, std::ssize(lines))),
+              Lines({"open", offsetZero, probe, "open", offsetZero, "I2C_RDWR 0x50 r 8 -> ok"}))
+        << "only the header is read to take it again";
+
+    const CliInBed restore = run({"restore", backupPath(write).string()});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(eeprom(3), original);
+    EXPECT_EQ(dataWrites(log(4)) + dataWrites(log(6)), 0);
+    EXPECT_EQ(log(8), Lines{});
+}
+
+// What the monitor gives now, after the channel was found in an earlier
+// boot: an override in front of it, a base block whose checksum broke, one
+// whose header broke too, a monitor no longer there.
+struct RememberedCase {
+    std::string name;
+    // i2c-3's lines, past "below-card 1".
+    std::string onThree;
+    std::string kernelEdid;
+    // Why the channel is not taken; empty when it is.
+    std::string reason;
+};
+
+const Bytes overrideEdid = TestBlocks::edid("OVR", 0x0007, "Override", 1);
+const Bytes badChecksum = DataTestSupport::with(original, 127, {static_cast<std::uint8_t>(original[127] ^ 0x5A)});
+const Bytes badHeader = DataTestSupport::with(badChecksum, 0, {0x00, 0xFF, 0x00});
+const std::string noKernelEdid = "its driver links no I2C adapter to the connector, and the kernel holds no EDID for "
+                                 "it by which to tell its adapter among the card's";
+
+class LinuxRememberedChannelTest : public KernelFixture, public testing::WithParamInterface<RememberedCase> {};
+
+TEST_P(LinuxRememberedChannelTest, TakenAgainOnlyWhileItAnswersWithAnEdidHeader)
+{
+    useKernel(nvidiaCard("edid 3\n"));
+    const CliInBed write = run({"write", file("new.bin", desired).string()});
+    ASSERT_EQ(write.exitCode, 0) << write.err;
+
+    // The override's EDID comes from i2c-8, below the other card.
+    restartKernel("adapter 3\nbelow-card 1\n" + GetParam().onThree + "adapter 4\nbelow-card 1\n"
+                  + adapter(6, otherDevice, "below-card 1\n") + adapter(8, overrideEdid, "below-card 0\n")
+                  + "card 0 amdgpu\nconnector DP-1 disconnected\ncard 1 nvidia\nconnector DP-1\n"
+                  + GetParam().kernelEdid);
+    const CliInBed restore = run({"restore", backupPath(write).string()});
+    if (GetParam().reason.empty()) {
+        EXPECT_EQ(restore.exitCode, 0) << restore.err;
+        EXPECT_EQ(eeprom(3), original);
+    } else {
+        EXPECT_EQ(restore.exitCode, 1);
+        EXPECT_EQ(restore.err,
+                  "card1-DP-1 has no DDC channel: " + GetParam().reason
+                      + ", so its monitor can be neither read nor written.\n");
+        EXPECT_EQ(dataWrites(log(3)), 0);
+    }
+    EXPECT_EQ(dataWrites(log(4)) + dataWrites(log(6)), 0);
+    EXPECT_EQ(log(8), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, LinuxRememberedChannelTest,
+    testing::Values(RememberedCase{"OverrideActive", eepromLines(0xA0, desired), "edid 8\n", ""},
+                    RememberedCase{"BaseBlockChecksumDamaged", eepromLines(0xA0, badChecksum), "edid empty\n", ""},
+                    RememberedCase{"HeaderDamaged", eepromLines(0xA0, badHeader), "edid empty\n",
+                                   noKernelEdid
+                                       + "; /dev/i2c-3, its channel before, now answers at 0x50 without an EDID "
+                                         "header"},
+                    RememberedCase{"MonitorGone", "", "edid 8\n",
+                                   "none of the I2C adapters of its card (/dev/i2c-3, /dev/i2c-4, /dev/i2c-6) gives "
+                                   "the EDID the kernel holds for it; /dev/i2c-3, its channel before, no longer "
+                                   "answers at 0x50"}),
+    CaseName());
+
 } // namespace
 
 namespace {
@@ -709,6 +799,14 @@ TEST_F(LinuxDisplayTest, BackupFolderTheUserCannotWriteIsNamedWithTheReason)
 // monitor's CTA block: it declares 128 bytes.
 const Bytes corruptedCount = DataTestSupport::with(original, 126, {0});
 
+// The time a backup's name carries, as restore lists it.
+std::string listedTime(const std::filesystem::path& backup)
+{
+    const std::string name = backup.filename().string();
+    return name.substr(0, 4) + "-" + name.substr(4, 2) + "-" + name.substr(6, 2) + " " + name.substr(9, 2) + ":"
+        + name.substr(11, 2) + ":" + name.substr(13, 2);
+}
+
 bool anyDataPacket(const Lines& lines)
 {
     return std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("I2C_RDWR 0x50 w 9:"); });
@@ -727,7 +825,8 @@ TEST_F(LinuxDisplayTest, RestorePutsBackEveryByteTheWriteChanged)
     const std::size_t before = log(monitorBus).size();
     const CliInBed list = run({"restore"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), backup.string() + "  OLD1234");
+    EXPECT_EQ(list.out.substr(0, list.out.find('\n')),
+              listedTime(backup) + "\tEDID\t256 bytes\tserial none\tOLD1234\t" + backup.string());
     EXPECT_FALSE(anyDataPacket(log(monitorBus, before))) << "listing writes nothing";
 
     const CliInBed restore = run({"restore", backup.string()});
@@ -757,6 +856,60 @@ TEST_F(LinuxDisplayTest, RestoreRefusesAnotherProductOrAddressUnlessForced)
     const CliInBed forced = run({"restore", "--force", other.string()});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(eeprom(monitorBus), otherProduct);
+}
+
+// Two monitors of one model on two connectors: their backups differ in the
+// serial alone, which the listing shows, and one's backup goes to the
+// other only with --force. The overrides that were replaced, in a folder
+// of their own, are no monitor's backups.
+TEST_F(LinuxDisplayTest, RestoreTellsTwoMonitorsOfOneModelApart)
+{
+    const Bytes first = DataTestSupport::blob("edid-no-ext-valid.bin");
+    const Bytes twin = DataTestSupport::blob("edid-serial-twin.bin");
+    useKernel(adapter(5, first) + adapter(6, twin) + "card 0 amdgpu\n" + connector("DP-1", 5) + connector("DP-2", 6));
+    const auto renamed = [](const Bytes& bytes) {
+        DisplayData changed(bytes);
+        changed.bytes[0x5F] = 'X';
+        changed.fixEdidChecksums();
+        return changed.bytes;
+    };
+    const CliInBed writeFirst = run({"write", "--display", "card0-DP-1", file("first.bin", renamed(first)).string()});
+    ASSERT_EQ(writeFirst.exitCode, 0) << writeFirst.err;
+    const CliInBed writeTwin = run({"write", "--display", "card0-DP-2", file("twin.bin", renamed(twin)).string()});
+    ASSERT_EQ(writeTwin.exitCode, 0) << writeTwin.err;
+    std::filesystem::create_directories(backupFolder() / "overrides");
+    file("override.bin", first);
+    std::filesystem::copy_file(scratch / "override.bin",
+                               backupFolder() / "overrides" / "20991231-235959-EDID-OSK1234.bin");
+
+    const CliInBed list = run({"restore", "--display", "card0-DP-1"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    const auto line = [](const std::filesystem::path& backup, const std::string& serial) {
+        return listedTime(backup) + "\tEDID\t128 bytes\tserial " + serial + "\tOSK1234\t" + backup.string() + "\n";
+    };
+    const std::string firstLine = line(backupPath(writeFirst), "1 \"OSK0001\"");
+    const std::string twinLine = line(backupPath(writeTwin), "2 \"OSK0002\"");
+    // The twin's backup is the later one: newer second or, within the same
+    // second, the -2 name.
+    EXPECT_EQ(list.out, twinLine + firstLine);
+
+    const CliInBed refused = run({"restore", "--display", "card0-DP-1", backupPath(writeTwin).string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "Serial number does not match display: the backup is of 2 \"OSK0002\", the display is 1 "
+              "\"OSK0001\".\nNothing was written; give --force to write the data anyway.\n");
+    const auto baseBlock = [this] {
+        const Bytes bytes = eeprom(5);
+        return Bytes(bytes.begin(), bytes.begin() + 128);
+    };
+    EXPECT_EQ(baseBlock(), renamed(first));
+
+    const CliInBed own = run({"restore", "--display", "card0-DP-1", backupPath(writeFirst).string()});
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_EQ(baseBlock(), first);
+    const CliInBed forced = run({"restore", "--display", "card0-DP-1", "--force", backupPath(writeTwin).string()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(baseBlock(), twin);
 }
 
 TEST_F(LinuxDisplayTest, ReadsThatDifferOnceThenAgreeAreWritten)
