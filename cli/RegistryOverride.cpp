@@ -103,7 +103,7 @@ ExitCode show(const CommandLine& line, Output& output)
     }
     const MonitorKeyStore::Instance& instance = target->instance;
     output.line(L"Device key: " + keys.productPath(target->productId) + L"\\" + instance.name);
-    output.line(instance.edid.empty() ? L"System's copy of the EDID: none."
+    output.line(instance.edid.empty()              ? L"System's copy of the EDID: none."
                     : target->eeprom.bytes.empty() ? L"System's copy of the EDID: the display's EEPROM cannot be read."
                     : OverrideCommand::sameEdid(DisplayData(instance.edid), target->eeprom)
                     ? L"System's copy of the EDID: equals the display's EEPROM."

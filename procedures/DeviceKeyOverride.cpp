@@ -34,9 +34,9 @@ std::vector<MonitorKeyStore::Bytes> blocksOf(const DisplayData& data)
 }
 
 // The key's change, with the override already there saved first.
-DeviceKeyOverride::Result change(const DeviceKeyOverride::Target& target, const std::wstring& backupFolder,
-                                 Outcome done,
-                                 const std::function<MonitorKeyStore::Result(const MonitorKeyStore::BeforeChange&)>& run)
+DeviceKeyOverride::Result
+change(const DeviceKeyOverride::Target& target, const std::wstring& backupFolder, Outcome done,
+       const std::function<MonitorKeyStore::Result(const MonitorKeyStore::BeforeChange&)>& run)
 {
     DeviceKeyOverride::Result result{done};
     const MonitorKeyStore::Result changed = run([&] {
@@ -79,8 +79,7 @@ DeviceKeyOverride::Target DeviceKeyOverride::choose(const MonitorKeyStore& keys,
     return among(productId, keys.instances(productId), eeprom);
 }
 
-DeviceKeyOverride::Target DeviceKeyOverride::chooseByProduct(const MonitorKeyStore& keys,
-                                                             const std::wstring& productId)
+DeviceKeyOverride::Target DeviceKeyOverride::chooseByProduct(const MonitorKeyStore& keys, const std::wstring& productId)
 {
     return among(productId, keys.instances(productId), DisplayData());
 }
@@ -101,9 +100,9 @@ DeviceKeyOverride::Target DeviceKeyOverride::among(const std::wstring& productId
         target.choice = Choice::chosen;
         target.instance = matching.empty() ? instances.front() : *matching.front();
     } else if (instances.size() > 1) {
-        target.choice = eeprom.bytes.empty()    ? Choice::unreadableAmongSeveral
-            : matching.empty()                  ? Choice::noneHoldsTheEdid
-                                                : Choice::severalHoldTheEdid;
+        target.choice = eeprom.bytes.empty() ? Choice::unreadableAmongSeveral
+            : matching.empty()               ? Choice::noneHoldsTheEdid
+                                             : Choice::severalHoldTheEdid;
     }
     return target;
 }
@@ -119,7 +118,7 @@ std::wstring DeviceKeyOverride::report(const Target& target, const MonitorKeySto
         return L"The display's EDID has no product ID, which names its device key. Nothing was changed.";
     case Choice::noKey:
         return L"Windows has no device key for the monitor " + target.productId + L" ("
-+ keys.productPath(target.productId) + L"). Nothing was changed.";
+            + keys.productPath(target.productId) + L"). Nothing was changed.";
     case Choice::noneHoldsTheEdid:
     case Choice::severalHoldTheEdid:
         return several + (target.choice == Choice::noneHoldsTheEdid ? L"none" : L"more than one")
