@@ -38,7 +38,8 @@ DeviceKeyOverride::Result
 change(const DeviceKeyOverride::Target& target, const std::wstring& backupFolder, Outcome done,
        const std::function<MonitorKeyStore::Result(const MonitorKeyStore::BeforeChange&)>& run)
 {
-    DeviceKeyOverride::Result result{done};
+    DeviceKeyOverride::Result result;
+    result.outcome = done;
     const MonitorKeyStore::Result changed = run([&] {
         return target.instance.overrideBlocks.empty()
             || OverrideProcedure::backUp(DeviceKeyOverride::effectiveEdid(target.instance), backupFolder,
@@ -74,7 +75,7 @@ DeviceKeyOverride::Target DeviceKeyOverride::choose(const MonitorKeyStore& keys,
 {
     std::wstring productId;
     if (!eeprom.productId(productId)) {
-        return Target{Choice::noProductId};
+        return Target();
     }
     return among(productId, keys.instances(productId), eeprom);
 }
@@ -88,7 +89,10 @@ DeviceKeyOverride::Target DeviceKeyOverride::among(const std::wstring& productId
                                                    const std::vector<MonitorKeyStore::Instance>& instances,
                                                    const DisplayData& eeprom)
 {
-    Target target{Choice::noKey, productId, eeprom};
+    Target target;
+    target.choice = Choice::noKey;
+    target.productId = productId;
+    target.eeprom = eeprom;
     std::vector<const Instance*> matching;
     for (const Instance& instance : instances) {
         target.instanceNames.push_back(instance.name);

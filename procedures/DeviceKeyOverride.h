@@ -67,7 +67,7 @@ public:
         changeFailed,
     };
     struct Result {
-        Outcome outcome;
+        Outcome outcome = Outcome::installed;
         // The system's error code for openFailed and changeFailed.
         long code = 0;
         // The saved override, when one was replaced.

@@ -2,8 +2,8 @@
 
 #include "display/MonitorKeyStore.h"
 
-// The monitor device keys in the registry (HKLM\SYSTEM\CurrentControlSet\
-// Enum\DISPLAY), through winsupport's MonitorDeviceKeys. Changes need an
+// The monitor device keys in the registry (Enum\DISPLAY under HKLM's
+// CurrentControlSet), through winsupport's MonitorDeviceKeys. Changes need an
 // administrator; without the rights they are denied before anything changes.
 class RegistryMonitorKeys : public MonitorKeyStore {
 public:

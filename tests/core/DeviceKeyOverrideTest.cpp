@@ -85,25 +85,26 @@ TEST_P(DeviceKeyChoiceTest, TakesTheKeyHoldingTheEepromsEdid)
 INSTANTIATE_TEST_SUITE_P(
     Keys, DeviceKeyChoiceTest,
     testing::Values(
-        ChoiceCase{"TheOneHoldingIt", {{L"A", second}, {L"B", original}}, original, Choice::chosen, L"B"},
-        ChoiceCase{"TheOnlyOne", {{L"A", second}}, original, Choice::chosen, L"A"},
-        ChoiceCase{"NoneHoldingIt", {{L"A", second}, {L"B", second}}, original, Choice::noneHoldsTheEdid, L""},
-        ChoiceCase{"TwoHoldingIt", {{L"A", original}, {L"B", original}}, original, Choice::severalHoldTheEdid, L""},
+        ChoiceCase{"TheOneHoldingIt", {{L"A", second, {}}, {L"B", original, {}}}, original, Choice::chosen, L"B"},
+        ChoiceCase{"TheOnlyOne", {{L"A", second, {}}}, original, Choice::chosen, L"A"},
+        ChoiceCase{"NoneHoldingIt", {{L"A", second, {}}, {L"B", second, {}}}, original, Choice::noneHoldsTheEdid, L""},
+        ChoiceCase{
+            "TwoHoldingIt", {{L"A", original, {}}, {L"B", original, {}}}, original, Choice::severalHoldTheEdid, L""},
         ChoiceCase{"NoKey", {}, original, Choice::noKey, L""},
-        ChoiceCase{"NoProductId", {{L"A", original}}, Bytes(128, 0xFF), Choice::noProductId, L""}),
+        ChoiceCase{"NoProductId", {{L"A", original, {}}}, Bytes(128, 0xFF), Choice::noProductId, L""}),
     CaseName());
 
 TEST(DeviceKeyOverrideTest, AnUnreadableDisplayIsFoundByItsProductAndCheckedAgainstTheSystemsCopy)
 {
     FakeKeys keys;
-    keys.keys = {{L"A", original}};
+    keys.keys = {{L"A", original, {}}};
     const DeviceKeyOverride::Target target = DeviceKeyOverride::chooseByProduct(keys, L"OLD1234");
     ASSERT_EQ(target.choice, Choice::chosen);
     const auto check = DeviceKeyOverride::check(target, DisplayData(TestBlocks::edid("NEW", 0x4321)), false);
     EXPECT_EQ(check.verdict, OverrideProcedure::Verdict::otherProduct);
     EXPECT_EQ(check.monitorProductId, L"OLD1234");
 
-    keys.keys.push_back({L"B", second});
+    keys.keys.push_back({L"B", second, {}});
     const DeviceKeyOverride::Target several = DeviceKeyOverride::chooseByProduct(keys, L"OLD1234");
     EXPECT_EQ(several.choice, Choice::unreadableAmongSeveral);
     EXPECT_EQ(DeviceKeyOverride::report(several, keys),
