@@ -3,12 +3,8 @@
 #include "cli/DataFiles.h"
 #include "cli/DisplayChoice.h"
 #include "cli/InfoSummary.h"
-#include "cli/Platform.h"
 #include "cli/PrintableText.h"
 #include "cli/WriteConsent.h"
-#include "data/block/WriteWarning.h"
-#include "data/files/BackupFile.h"
-#include "procedures/LoadProcedure.h"
 
 #ifdef _WIN32
 #include "cli/RegistryOverride.h"
@@ -17,11 +13,8 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
-
-constexpr std::size_t blockSize = 128;
 
 std::wstring productIdText(const DisplayData& data)
 {
@@ -76,35 +69,27 @@ std::optional<std::size_t> OverrideCommand::choose(Displays& displays, const Com
 bool OverrideCommand::loadChecked(const CommandLine& line, const DisplayData& displayEdid, DisplayData& data,
                                   Output& output)
 {
-    const std::wstring& path = line.files.back();
-    if (!DataFiles::load(path, data, output)) {
-        return false;
-    }
-    const LoadProcedure::Findings findings = LoadProcedure::check(data, displayEdid);
-    if (findings.cut) {
-        output.error(LoadProcedure::cutReport(data));
-    }
-    // The operating system takes an override block by block.
-    if (data.bytes.empty() || data.bytes.size() % blockSize != 0) {
-        output.error(path + L" holds " + std::to_wstring(data.bytes.size())
-                     + L" bytes; an override is made of whole 128-byte EDID blocks. Nothing was changed.");
-        return false;
-    }
-    if (line.force) {
+    return load(line, data, output)
+        && accepts(OverrideProcedure::check(data, displayEdid, DisplayData(), line.force), line, output);
+}
+
+bool OverrideCommand::load(const CommandLine& line, DisplayData& data, Output& output)
+{
+    return DataFiles::loadWhole(line.files.back(), data, output);
+}
+
+bool OverrideCommand::accepts(const OverrideProcedure::Check& check, const CommandLine& line, Output& output)
+{
+    const std::wstring report = OverrideProcedure::report(check, line.files.back());
+    if (report.empty()) {
         return true;
     }
-    if (findings.otherProduct) {
-        WriteConsent::refuse(L"Product ID does not match display: the file is for " + findings.fileProductId
-                                 + L", the display is " + findings.displayProductId + L".\n",
-                             output);
-        return false;
+    if (OverrideProcedure::forceable(check.verdict)) {
+        WriteConsent::refuse(report, output);
+    } else {
+        output.error(report);
     }
-    const std::wstring warning = WriteWarning::forEdid(data);
-    if (!warning.empty()) {
-        WriteConsent::refuse(warning, output);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void OverrideCommand::summarise(const std::wstring& title, const DisplayData& data, Output& output)
@@ -121,22 +106,5 @@ void OverrideCommand::summarise(const std::wstring& title, const DisplayData& da
 
 bool OverrideCommand::sameEdid(const DisplayData& found, const DisplayData& expected)
 {
-    const auto size = static_cast<std::size_t>(std::min(expected.expectedSize(), expected.size()));
-    return size > 0 && found.bytes.size() >= size && expected.bytes.size() >= size
-        && std::equal(expected.bytes.begin(), expected.bytes.begin() + static_cast<std::ptrdiff_t>(size),
-                      found.bytes.begin());
-}
-
-bool OverrideCommand::backUp(const DisplayData& overrideData, Output& output)
-{
-    const std::wstring folder = Platform::backupFolder();
-    std::wstring path;
-    if (folder.empty()
-        || !BackupFile::save(overrideData, BackupFile::Kind::edid, folder, std::chrono::system_clock::now(), path)) {
-        output.error(L"The override already there could not be saved in the backup folder " + folder
-                     + L". Nothing was changed.");
-        return false;
-    }
-    output.line(L"The override that was there is saved in " + path + L".");
-    return true;
+    return OverrideProcedure::sameEdid(found, expected);
 }

@@ -5,6 +5,7 @@
 #include "cli/ExitCode.h"
 #include "cli/Output.h"
 #include "data/block/DisplayData.h"
+#include "procedures/OverrideProcedure.h"
 
 #include <cstddef>
 #include <optional>
@@ -32,15 +33,17 @@ public:
     // The display --display names. An override needs no DDC channel, so a
     // display that cannot be read or written may be chosen too.
     static std::optional<std::size_t> choose(Displays& displays, const CommandLine& line, Output& output);
-    // The override file of the command line with write's checks against the
-    // display's EDID (another product, doubtful data: refused without
-    // --force), in whole 128-byte blocks; false after saying why.
+    // The override file of the command line, every byte of it, checked
+    // against the EDID that says which monitor this is (OverrideProcedure's
+    // checks); false after saying why.
     static bool loadChecked(const CommandLine& line, const DisplayData& displayEdid, DisplayData& data, Output& output);
+    // The override file of the command line, every byte of it; false after saying why.
+    static bool load(const CommandLine& line, DisplayData& data, Output& output);
+    // Says why check refuses the file, with how to write it anyway where
+    // --force would; true when it does not refuse.
+    static bool accepts(const OverrideProcedure::Check& check, const CommandLine& line, Output& output);
     // What info says of data, under a title line.
     static void summarise(const std::wstring& title, const DisplayData& data, Output& output);
     // The same EDID: equal over the blocks that expected declares.
     static bool sameEdid(const DisplayData& found, const DisplayData& expected);
-    // Saves an override about to be replaced or removed into the backup
-    // folder and says where; false after saying why not.
-    static bool backUp(const DisplayData& overrideData, Output& output);
 };

@@ -11,7 +11,7 @@ cd "$repo"
 declare -A allowed=(
     [data]="data"
     [display]="data display"
-    [backends]="data display backends"
+    [backends]="data display backends winsupport"
     [procedures]="data display procedures"
     [winsupport]="winsupport"
     [ui]="ui"
@@ -24,7 +24,7 @@ declare -A allowed=(
 declare -A rule=(
     [data]="data/ includes nothing of the project but data/"
     [display]="the display core (display/ itself) includes only data/ and the display core"
-    [backends]="the back ends (display/system_drivers/, display/amd/, display/nvidia/, display/linux/) include only data/, the display core and each other"
+    [backends]="the back ends (display/system_drivers/, display/amd/, display/nvidia/, display/linux/) include only data/, the display core, winsupport/ and each other"
     [procedures]="procedures/ includes only data/, the display core and itself: it knows neither front end nor any back end"
     [winsupport]="winsupport/ includes only itself"
     [ui]="ui/ includes nothing from data/, display/, app/, main_window/ or cli/"

@@ -43,9 +43,14 @@ std::map<unsigned, MonitorDeviceKeys::Bytes> readBlocks(const std::wstring& prod
 
 } // namespace
 
+std::wstring MonitorDeviceKeys::productPath(const std::wstring& productId)
+{
+    return L"HKLM\\" + displayEnum + productId;
+}
+
 std::wstring MonitorDeviceKeys::overridePath(const std::wstring& productId, const std::wstring& instance)
 {
-    return L"HKLM\\" + displayEnum + productId + L"\\" + instance + overrideKey;
+    return productPath(productId) + L"\\" + instance + overrideKey;
 }
 
 std::vector<MonitorDeviceKeys::Instance> MonitorDeviceKeys::find(const std::wstring& productId)

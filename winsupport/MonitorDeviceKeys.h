@@ -25,6 +25,8 @@ public:
         std::map<unsigned, Bytes> overrideBlocks;
     };
 
+    // HKLM's path of the product's key, for messages.
+    static std::wstring productPath(const std::wstring& productId);
     // HKLM's path of the instance's override key, for messages.
     static std::wstring overridePath(const std::wstring& productId, const std::wstring& instance);
     // Every instance of the product, by name; none when Windows has not seen it.

@@ -151,11 +151,17 @@ protected:
         return path;
     }
 
-    // The backups made since the test's start.
+    // Replaced overrides are kept apart from the EEPROM backups.
+    static std::filesystem::path overrideBackupFolder()
+    {
+        return userBackupFolder() / "overrides";
+    }
+
+    // The backups of overrides made since the test's start.
     std::set<std::filesystem::path> newBackups() const
     {
         std::set<std::filesystem::path> made;
-        for (const auto& path : filesIn(userBackupFolder())) {
+        for (const auto& path : filesIn(overrideBackupFolder())) {
             if (!backupsBefore.contains(path)) {
                 made.insert(path);
             }
@@ -166,7 +172,7 @@ protected:
     void SetUp() override
     {
         SimulatorFixture::SetUp();
-        backupsBefore = filesIn(userBackupFolder());
+        backupsBefore = filesIn(overrideBackupFolder());
     }
 
     std::set<std::filesystem::path> backupsBefore;
@@ -208,6 +214,10 @@ TEST_F(CliOverrideTest, InstallReplacesTheOverrideAfterItsBackupAndShowAndRemove
                     "next sign-in or reboot.\nTo take it away again: oskal-cli override remove.\n");
     EXPECT_EQ(DeviceKeys::values(DeviceKeys::parametersKey(firstInstance)).at(L"EDID"), original)
         << "the system's copy stays";
+    const CliProcess restore = CliProcess::run({L"restore"});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(restore.out.find(backup.filename().string()), std::string::npos)
+        << "restore offers EEPROM backups only: " << restore.out;
 
     const CliProcess show = CliProcess::run({L"override", L"show"});
     EXPECT_EQ(show.exitCode, 0) << show.err;
@@ -315,6 +325,61 @@ TEST_F(CliOverrideTest, FilesWriteWouldRefuseAreRefused)
 
     const CliProcess forced =
         CliProcess::run({L"override", L"install", L"--force", file("other.bin", otherProduct).wstring()});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(DeviceKeys::values(overrideKey(firstInstance)), blocksOf(otherProduct));
+}
+
+// An E-DDC EDID past 256 bytes goes in whole, one value per block.
+TEST_F(CliOverrideTest, AnEdidOfThreeBlocksIsInstalledWhole)
+{
+    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, original));
+    DeviceKeys::addInstance(firstInstance, original);
+    const Bytes threeBlocks = TestBlocks::edid("OLD", 0x1234, "Written", 2);
+    ASSERT_EQ(threeBlocks.size(), 384u);
+
+    const CliProcess install = CliProcess::run({L"override", L"install", file("eddc.bin", threeBlocks).wstring()});
+    EXPECT_EQ(install.exitCode, 0) << install.err;
+    EXPECT_EQ(install.err, "");
+    EXPECT_EQ(DeviceKeys::values(overrideKey(firstInstance)), blocksOf(threeBlocks));
+    EXPECT_TRUE(install.out.starts_with("Override installed: 3 block(s) in ")) << install.out;
+}
+
+TEST_F(CliOverrideTest, ADisplayIdIsNoEdidOverride)
+{
+    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, original));
+    DeviceKeys::addInstance(firstInstance, original);
+    const auto path = file("displayid.bin", DataTestSupport::blob("displayid-2sections-256-held.bin"));
+    for (const std::vector<std::wstring>& words :
+         {std::vector<std::wstring>{L"override", L"install", path.wstring()},
+          std::vector<std::wstring>{L"override", L"install", L"--force", path.wstring()}}) {
+        const CliProcess refused = CliProcess::run(words);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err,
+                  path.string()
+                      + " holds a DisplayID; an EDID override takes only an EDID. Nothing was "
+                        "changed.\n");
+    }
+    EXPECT_TRUE(DeviceKeys::values(overrideKey(firstInstance)).empty());
+}
+
+// A monitor whose EEPROM does not answer is in no vendor library's list;
+// its product ID names its device key, whose copy of the EDID says which
+// product it is.
+TEST_F(CliOverrideTest, WithoutADdcChannelTheSystemsCopyNamesTheProduct)
+{
+    useScenario("adl\n" + adapterLine(0, "P") + "display 0\n");
+    DeviceKeys::addInstance(firstInstance, original);
+    const auto path = file("other.bin", otherProduct).wstring();
+
+    const CliProcess refused = CliProcess::run({L"override", L"install", L"--display", L"OLD1234", path});
+    EXPECT_EQ(refused.exitCode, 1) << refused.out;
+    EXPECT_EQ(refused.err,
+              "Product ID does not match display: the file is for NEW4321, the display is OLD1234 (by "
+              "the system's copy of its EDID, since its EEPROM cannot be read).\n"
+              "Nothing was written; give --force to write the data anyway.\n");
+    EXPECT_TRUE(DeviceKeys::values(overrideKey(firstInstance)).empty());
+
+    const CliProcess forced = CliProcess::run({L"override", L"install", L"--display", L"OLD1234", L"--force", path});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(DeviceKeys::values(overrideKey(firstInstance)), blocksOf(otherProduct));
 }

@@ -152,6 +152,9 @@ blob("edid-3ext-256-held.bin", "EDID declaring three extensions of which only th
 whole512 = edid_base(extensions=3) + cta_extension() * 3
 blob("edid-3ext-512.bin", "EDID declaring three extensions, all held: 512 bytes, as E-DDC reads them.", whole512)
 
+blob("edid-2ext-384.bin", "EDID declaring two extensions, all held: 384 bytes, an E-DDC EDID past one address's 256.",
+     edid_base(extensions=2) + cta_extension() * 2)
+
 bad512 = bytearray(whole512)
 bad512[127] ^= 0x11
 bad512[511] ^= 0x22
