@@ -4,9 +4,9 @@
 #include "cli/OverrideCommand.h"
 #include "cli/Platform.h"
 #include "data/block/TextChars.h"
+#include "data/files/OverrideBackup.h"
 #include "display/linux/KernelEdidOverride.h"
 #include "display/linux/KernelOverrideProcedure.h"
-#include "display/linux/OverrideBackup.h"
 
 #include <cerrno>
 #include <cstring>

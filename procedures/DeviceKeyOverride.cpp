@@ -1,6 +1,7 @@
 #include "procedures/DeviceKeyOverride.h"
 
 #include "data/files/FileAccess.h"
+#include "data/files/OverrideBackup.h"
 #include "data/files/OverrideInf.h"
 
 #include <algorithm>
@@ -42,8 +43,7 @@ change(const DeviceKeyOverride::Target& target, const std::wstring& backupFolder
     result.outcome = done;
     const MonitorKeyStore::Result changed = run([&] {
         return target.instance.overrideBlocks.empty()
-            || OverrideProcedure::backUp(DeviceKeyOverride::effectiveEdid(target.instance), backupFolder,
-                                         result.backupPath);
+            || OverrideBackup::save(DeviceKeyOverride::effectiveEdid(target.instance), backupFolder, result.backupPath);
     });
     result.code = changed.code;
     switch (changed.change) {
@@ -60,7 +60,7 @@ change(const DeviceKeyOverride::Target& target, const std::wstring& backupFolder
         break;
     case Change::stopped:
         result.outcome = Outcome::noBackup;
-        result.backupFolder = OverrideProcedure::backupFolder(backupFolder);
+        result.backupFolder = OverrideBackup::folder(backupFolder);
         break;
     case Change::changeFailed:
         result.outcome = Outcome::changeFailed;

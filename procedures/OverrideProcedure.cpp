@@ -1,19 +1,14 @@
 #include "procedures/OverrideProcedure.h"
 
 #include "data/block/WriteWarning.h"
-#include "data/files/BackupFile.h"
-#include "data/files/FileAccess.h"
 #include "procedures/LoadProcedure.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
 using Verdict = OverrideProcedure::Verdict;
 using Reference = OverrideProcedure::Reference;
-
-constexpr wchar_t overridesFolder[] = L"overrides";
 
 std::wstring sizeText(std::int32_t fileSize)
 {
@@ -121,17 +116,4 @@ bool OverrideProcedure::sameEdid(const DisplayData& found, const DisplayData& ex
     return size > 0 && found.bytes.size() >= size && expected.bytes.size() >= size
         && std::equal(expected.bytes.begin(), expected.bytes.begin() + static_cast<std::ptrdiff_t>(size),
                       found.bytes.begin());
-}
-
-std::wstring OverrideProcedure::backupFolder(const std::wstring& backupFolder)
-{
-    return backupFolder.empty() ? std::wstring()
-                                : FileAccess::wideText(FileAccess::filePath(backupFolder) / overridesFolder);
-}
-
-bool OverrideProcedure::backUp(const DisplayData& replaced, const std::wstring& backupFolder, std::wstring& path)
-{
-    const std::wstring folder = OverrideProcedure::backupFolder(backupFolder);
-    return !folder.empty()
-        && BackupFile::save(replaced, BackupFile::Kind::edid, folder, std::chrono::system_clock::now(), path);
 }

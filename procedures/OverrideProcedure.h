@@ -62,12 +62,4 @@ public:
 
     // The same EDID: equal over the blocks that expected declares.
     static bool sameEdid(const DisplayData& found, const DisplayData& expected);
-
-    // Where replaced overrides go: a folder of their own inside the backup
-    // folder, so that restore, which lists EEPROM backups, never offers one.
-    static std::wstring backupFolder(const std::wstring& backupFolder);
-    // Saves an override about to be replaced or removed (the EDID the system
-    // used with it) into backupFolder's overrides folder; false when it
-    // cannot, and then nothing may change. path names the file.
-    static bool backUp(const DisplayData& replaced, const std::wstring& backupFolder, std::wstring& path);
 };

@@ -112,11 +112,11 @@ std::wstring RestoreProcedure::timeText(const BackupFile::Entry& entry)
         + twoDigits(time.minutes().count()) + L":" + twoDigits(time.seconds().count());
 }
 
-std::wstring RestoreProcedure::serialText(const EdidSerial& serial)
+std::wstring RestoreProcedure::serialText(const EdidUnitFields& serial)
 {
     std::wstring text = serial.number ? std::to_wstring(*serial.number) : L"";
     if (serial.text) {
-        text += (text.empty() ? L"\"" : L" \"") + TextChars::widened(EdidSerial::shownText(*serial.text)) + L"\"";
+        text += (text.empty() ? L"\"" : L" \"") + TextChars::widened(EdidUnitFields::shownText(*serial.text)) + L"\"";
     }
     return text.empty() ? L"none" : text;
 }

@@ -2,7 +2,7 @@
 
 #include "data/block/DisplayData.h"
 #include "data/block/DisplayDataPtr.h"
-#include "data/edid/EdidSerial.h"
+#include "data/edid/EdidUnitFields.h"
 #include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
 #include "procedures/BlockTarget.h"
@@ -30,8 +30,8 @@ public:
         bool otherSerial = false;
         std::wstring backupProductId;
         std::wstring displayProductId;
-        EdidSerial backupSerial;
-        EdidSerial displaySerial;
+        EdidUnitFields backupSerial;
+        EdidUnitFields displaySerial;
     };
 
     // What the monitor holds at target, read now. Raises the read's failure.
@@ -61,5 +61,5 @@ public:
     static std::wstring timeText(const BackupFile::Entry& entry);
     // The number and the text, as 777001 "OSKMON777"; "none" when it gives
     // neither.
-    static std::wstring serialText(const EdidSerial& serial);
+    static std::wstring serialText(const EdidUnitFields& serial);
 };

@@ -237,22 +237,22 @@ std::vector<BackupFile::Entry> BackupFile::list(const std::wstring& folder, Kind
     return entries;
 }
 
-EdidSerial BackupFile::serialOf(const DisplayData& block)
+EdidUnitFields BackupFile::serialOf(const DisplayData& block)
 {
     if (block.isDisplayId()) {
         return {};
     }
-    EdidSerial serial = EdidSerial::readable(block);
+    EdidUnitFields serial = EdidUnitFields::readable(block);
     if (serial.number == 0u) {
         serial.number.reset();
     }
-    if (serial.text && EdidSerial::shownText(*serial.text).empty()) {
+    if (serial.text && EdidUnitFields::shownText(*serial.text).empty()) {
         serial.text.reset();
     }
     return serial;
 }
 
-bool BackupFile::otherSerial(const EdidSerial& a, const EdidSerial& b)
+bool BackupFile::otherSerial(const EdidUnitFields& a, const EdidUnitFields& b)
 {
     return (a.number && b.number && *a.number != *b.number) || (a.text && b.text && *a.text != *b.text);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/block/DisplayData.h"
-#include "data/edid/EdidSerial.h"
+#include "data/edid/EdidUnitFields.h"
 
 #include <chrono>
 #include <cstdint>
@@ -37,7 +37,7 @@ public:
         // Bytes in the file.
         std::uintmax_t size = 0;
         // serialOf() its bytes.
-        EdidSerial serial;
+        EdidUnitFields serial;
         // The product ID its bytes carry; empty when they carry none.
         std::wstring productId;
         // Its product ID is not the one the listing was asked for.
@@ -51,10 +51,10 @@ public:
     // The serial an EDID gives, each part only where it can be trusted and
     // says something: a number of 0 and an empty text give none. Nothing
     // for a block that is no EDID.
-    static EdidSerial serialOf(const DisplayData& block);
+    static EdidUnitFields serialOf(const DisplayData& block);
     // Both give a part of their serial, and it differs: the blocks are of
     // two monitors.
-    static bool otherSerial(const EdidSerial& a, const EdidSerial& b);
+    static bool otherSerial(const EdidUnitFields& a, const EdidUnitFields& b);
     // The kind a backup's name carries; nothing for a file not named as one.
     static std::optional<Kind> kindOf(const std::wstring& path);
 };

@@ -1,6 +1,6 @@
 #include "display/linux/KernelOverrideProcedure.h"
 
-#include "display/linux/OverrideBackup.h"
+#include "data/files/OverrideBackup.h"
 
 #include <cerrno>
 
@@ -21,7 +21,7 @@ Firmware keepFirmware(const KernelEdidOverride& kernel, const KernelEdidOverride
         result.error = error == ENOENT ? 0 : error;
         return result;
     }
-    if (there != successor && !OverrideBackup::backUpOverride(DisplayData(there), backupFolder, result.backupPath)) {
+    if (there != successor && !OverrideBackup::save(DisplayData(there), backupFolder, result.backupPath)) {
         result.outcome = Firmware::Outcome::noBackup;
     }
     return result;

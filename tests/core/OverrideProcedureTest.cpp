@@ -4,6 +4,7 @@
 #include "procedures/OverrideProcedure.h"
 #include "core/DataTestSupport.h"
 #include "data/files/BackupFile.h"
+#include "data/files/OverrideBackup.h"
 #include "procedures/LoadProcedure.h"
 #include "support/CaseName.h"
 #include "support/ScratchFolder.h"
@@ -155,13 +156,13 @@ TEST(OverrideProcedureTest, AReplacedOverrideIsKeptApartFromTheEepromBackups)
 {
     const ScratchFolder folder("oskal-override-backup");
     std::wstring path;
-    ASSERT_TRUE(OverrideProcedure::backUp(DisplayData(oldProduct), folder.path().wstring(), path));
+    ASSERT_TRUE(OverrideBackup::save(DisplayData(oldProduct), folder.path().wstring(), path));
     EXPECT_EQ(std::filesystem::path(path).parent_path(), folder / "overrides");
     EXPECT_EQ(DataTestSupport::readBytes(path), oldProduct);
     EXPECT_TRUE(BackupFile::list(folder.path().wstring(), BackupFile::Kind::edid, L"OLD1234").empty());
     EXPECT_EQ(BackupFile::list((folder / "overrides").wstring(), BackupFile::Kind::edid, L"OLD1234").size(), 1u);
 
-    EXPECT_FALSE(OverrideProcedure::backUp(DisplayData(oldProduct), L"", path)) << "no backup folder, no backup";
+    EXPECT_FALSE(OverrideBackup::save(DisplayData(oldProduct), L"", path)) << "no backup folder, no backup";
 }
 
 } // namespace
