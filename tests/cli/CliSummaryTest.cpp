@@ -21,6 +21,8 @@ using Lines = std::vector<std::string>;
 
 struct EdidBase {
     std::string manufacturer = "OSK";
+    // The serial number; its text is OSK000 and the number.
+    int serial = 1;
     bool serialText = true;
     std::optional<std::string> name = "OSKAL TEST";
     bool rangeLimits = true;
@@ -30,9 +32,10 @@ struct EdidBase {
 // The base block make-blobs.py builds, with what a blob changes in it.
 Lines edidLines(const EdidBase& base)
 {
-    Lines lines = {"manufacturer: " + base.manufacturer, "product code: 4660", "serial number: 1"};
+    const std::string serial = std::to_string(base.serial);
+    Lines lines = {"manufacturer: " + base.manufacturer, "product code: 4660", "serial number: " + serial};
     if (base.serialText) {
-        lines.push_back("serial number text: OSK0001");
+        lines.push_back("serial number text: OSK000" + serial);
     }
     lines.insert(lines.end(),
                  {"made in: week 1 of 2020", "EDID version: 1.4", "input: digital", "bits per color: 8",
@@ -115,6 +118,7 @@ std::vector<SummaryCase> summaryCases()
         {"edid-1ext-valid.bin", oneCta},
         {"edid-1ext-valid.dat", oneCta},
         {"edid-1ext-valid.txt", oneCta},
+        {"edid-2ext-384.bin", edidLines({.extensions = 2}) + ctaLines(1) + ctaLines(2)},
         {"edid-3ext-256-held.bin", edidLines({.extensions = 3}) + ctaBlock},
         // Every block of a long EDID is decoded.
         {"edid-3ext-512.bin", edidLines({.extensions = 3}) + ctaLines(1) + ctaLines(2) + ctaLines(3)},
@@ -141,6 +145,8 @@ std::vector<SummaryCase> summaryCases()
          edidLines({.serialText = false, .name = "OSKAL 360", .rangeLimits = false, .extensions = -1})
              + Lines{"vertical rate: 48-360 Hz", "horizontal rate: 30-160 kHz", "max pixel clock: 600.00 MHz",
                      "extension blocks: 0"}},
+        // Another unit of the model: its own serial number and text.
+        {"edid-serial-twin.bin", edidLines({.serial = 2})},
         {"hexlist-odd-digit.txt", {}},
         {"hexlist-prefixed-commas.txt", {}},
         {"hexlist-run-no-separators.txt", {}},
