@@ -1,6 +1,6 @@
 #include "cli/Displays.h"
 
-#include "cli/PrintableText.h"
+#include "data/block/PrintableText.h"
 
 std::wstring Displays::identity(const Oskal::DisplayImpl& display)
 {

@@ -2,7 +2,7 @@
 
 #include "cli/DataFiles.h"
 #include "cli/InfoSummary.h"
-#include "cli/PrintableText.h"
+#include "data/block/PrintableText.h"
 #include "data/block/TextChars.h"
 #include "data/edid/EdidBaseSummary.h"
 #include "data/edid/EdidProductId.h"

@@ -2,8 +2,8 @@
 
 #include "cli/InfoSummary.h"
 #include "cli/JsonObject.h"
-#include "cli/PrintableText.h"
 #include "data/block/DisplayData.h"
+#include "data/block/PrintableText.h"
 #include "data/block/RepairStep.h"
 #include "data/block/TransferFault.h"
 #include "data/files/FileFormat.h"

@@ -3,8 +3,8 @@
 #include "cli/DataFiles.h"
 #include "cli/DisplayChoice.h"
 #include "cli/InfoSummary.h"
-#include "cli/PrintableText.h"
 #include "cli/WriteConsent.h"
+#include "data/block/PrintableText.h"
 
 #ifdef _WIN32
 #include "cli/RegistryOverride.h"

@@ -47,9 +47,7 @@ void tellKernelCopy(const Displays& displays, std::size_t index, Output& output)
 void WriteCommand::refuseOtherProduct(const std::wstring& fileProductId, const std::wstring& displayProductId,
                                       Output& output)
 {
-    WriteConsent::refuse(L"Product ID does not match display: the file is for " + fileProductId + L", the display is "
-                             + displayProductId + L".\n",
-                         output);
+    WriteConsent::refuse(LoadProcedure::otherProductReport(fileProductId, displayProductId) + L"\n", output);
 }
 
 ExitCode WriteCommand::report(const WriteProcedure::Result& result, const WriteConsent& consent,

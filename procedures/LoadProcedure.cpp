@@ -43,3 +43,10 @@ std::wstring LoadProcedure::cutReport(const DisplayData& loaded)
     const std::wstring size = std::to_wstring(loaded.size());
     return L"File contains more than " + size + L" bytes.\nOnly the first " + size + L" bytes were loaded.";
 }
+
+std::wstring LoadProcedure::otherProductReport(const std::wstring& fileProductId, const std::wstring& displayProductId,
+                                               const std::wstring& howKnown)
+{
+    return L"Product ID does not match display: the file is for " + fileProductId + L", the display is "
+        + displayProductId + howKnown + L".";
+}

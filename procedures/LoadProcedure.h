@@ -32,6 +32,11 @@ public:
     static Findings check(const DisplayData& loaded, const DisplayData& displayEdid);
     // Says that only the start of loaded's file was taken (fullSize passes size).
     static std::wstring cutReport(const DisplayData& loaded);
+    // Says that a file is for another product than the display's, in the
+    // words write, restore and override all refuse it with; howKnown, when
+    // given, tells where the display's product ID was read.
+    static std::wstring otherProductReport(const std::wstring& fileProductId, const std::wstring& displayProductId,
+                                           const std::wstring& howKnown = {});
 
 private:
     using Loader = bool (DisplayData::*)(const std::wstring& path);

@@ -34,11 +34,10 @@ Verdict shape(const DisplayData& data)
 
 std::wstring otherProductReport(const OverrideProcedure::Check& check)
 {
-    return L"Product ID does not match display: the file is for " + check.fileProductId + L", the display is "
-        + check.monitorProductId
-        + (check.reference == Reference::systemCopy
-               ? L" (by the system's copy of its EDID, since its EEPROM cannot be read).\n"
-               : L".\n");
+    const std::wstring howKnown = check.reference == Reference::systemCopy
+        ? L" (by the system's copy of its EDID, since its EEPROM cannot be read)"
+        : L"";
+    return LoadProcedure::otherProductReport(check.fileProductId, check.monitorProductId, howKnown) + L"\n";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/block/DisplayData.h"
+#include "data/block/DisplayDataLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
     // are named by block number (at most three digits are read back) and
     // the kernel takes no more than the count declares either.
     static constexpr std::size_t maxBlocks = 256;
-    static constexpr std::size_t blockSize = 128;
+    static constexpr auto blockSize = static_cast<std::size_t>(EdidLayout::blockSize);
 
     enum class Verdict {
         accepted,

@@ -72,8 +72,7 @@ std::wstring RestoreProcedure::doubt(const Findings& findings, const BlockTarget
         return L"The backup is of " + addressName(otherTarget(target)) + L", not of " + addressName(target) + L".";
     }
     if (findings.otherProduct) {
-        return L"Product ID does not match display: the file is for " + findings.backupProductId + L", the display is "
-            + findings.displayProductId + L".";
+        return LoadProcedure::otherProductReport(findings.backupProductId, findings.displayProductId);
     }
     if (findings.otherSerial) {
         return L"Serial number does not match display: the backup is of " + serialText(findings.backupSerial)

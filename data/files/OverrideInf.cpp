@@ -1,12 +1,13 @@
 #include "data/files/OverrideInf.h"
 
+#include "data/block/DisplayDataLayout.h"
 #include "data/block/TextChars.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr std::size_t blockSize = 128;
+constexpr auto blockSize = static_cast<std::size_t>(EdidLayout::blockSize);
 
 // INF strings are quoted; a quote inside is doubled, and the name is kept
 // to printable ASCII so that the file reads the same in any code page.

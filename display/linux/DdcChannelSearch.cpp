@@ -1,5 +1,6 @@
 #include "display/linux/DdcChannelSearch.h"
 
+#include "data/block/DisplayDataLayout.h"
 #include "data/block/TextChars.h"
 #include "display/linux/DrmConnectors.h"
 #include "display/linux/RememberedChannels.h"
@@ -14,7 +15,7 @@ namespace {
 // The EDID's EEPROM, 7-bit, and its base block: what the kernel's copy of
 // every EDID starts with.
 constexpr std::uint16_t edidDevice = 0x50;
-constexpr std::size_t baseBlock = 128;
+constexpr auto baseBlock = static_cast<std::size_t>(EdidLayout::blockSize);
 const std::vector<std::uint8_t> edidHeader = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
 std::wstring adapterName(int adapter)

@@ -1,4 +1,0 @@
-#pragma once
-
-// The rule lives with the data, where the summary's lines are made too.
-#include "data/block/PrintableText.h"
