@@ -27,21 +27,6 @@ constexpr int dumpLines = 16;
 constexpr int selectionFieldInset = 6;
 constexpr wchar_t immersiveColorSet[] = L"ImmersiveColorSet";
 
-// Width of text in a font on the screen; 0 when it cannot be measured.
-int textWidth(const UI::Font& font, const std::wstring& text)
-{
-    UI::ScreenDC screen;
-    const HGDIOBJ previous = SelectObject(screen.handle(), font.handle());
-    if (!previous) {
-        return 0;
-    }
-    SIZE extent{};
-    if (!GetTextExtentPoint32W(screen.handle(), text.c_str(), static_cast<int>(text.size()), &extent)) {
-        return 0;
-    }
-    return static_cast<int>(extent.cx);
-}
-
 // A glyph's ink does not fill its cell: the dump's first column starts at
 // least the digits' smallest left bearing inside the text, its last column
 // ends at least their smallest right bearing before the text's end. The
@@ -80,9 +65,9 @@ struct RowWidths {
 RowWidths buttonRow(const UI::Font& font, const UI::Controls::Button& first, const UI::Controls::Button& second,
                     const UI::Controls::Button& third, int rowWidth, int gap, bool remainderFirst)
 {
-    const int w1 = textWidth(font, first.text());
-    const int w2 = textWidth(font, second.text());
-    const int w3 = textWidth(font, third.text());
+    const int w1 = font.textWidth(first.text());
+    const int w2 = font.textWidth(second.text());
+    const int w3 = font.textWidth(third.text());
     const int padding = (rowWidth - 2 * gap - w1 - w2 - w3) / 6;
     RowWidths row;
     if (remainderFirst) {
@@ -232,7 +217,7 @@ bool MainWindow::layout(bool resizeWindow)
     const UI::Font uiFont(metrics.fontFace, metrics.fontHeight);
     const UI::Font dataFont(L"Consolas", metrics.fontHeight);
 
-    const int dataWidth = dumpColumns * textWidth(dataFont, L"0") + 2 * p + bearingDifference(dataFont);
+    const int dataWidth = dumpColumns * dataFont.textWidth(L"0") + 2 * p + bearingDifference(dataFont);
     const int dataHeight = dumpLines * static_cast<int>(dataFont.metrics().tmHeight) + 2 * p;
     const RowWidths upper = buttonRow(uiFont, readEdidButton, readDisplayIdButton, saveFileButton, dataWidth, g, false);
     const RowWidths lower =
@@ -242,7 +227,7 @@ bool MainWindow::layout(bool resizeWindow)
 
     displayLabel.setFont(uiFont);
     displayLabel.move(m, m);
-    displayLabel.resize(textWidth(uiFont, displayLabel.text()), ch);
+    displayLabel.resize(uiFont.textWidth(displayLabel.text()), ch);
 
     displaySelector.setFont(uiFont);
     displaySelector.move(displayLabel.right() + s, displayLabel.y());

@@ -77,6 +77,8 @@ std::vector<TextOnBack> textOnBack(const UI::Theme& theme)
     addItems(pairs, "textBox", theme.textBox.colors);
     addItems(pairs, "groupBox", theme.groupBox.colors);
     addItems(pairs, "label", theme.label);
+    addItems(pairs, "reason", theme.reason);
+    addBox(pairs, "checkBox", theme.checkBox);
     return pairs;
 }
 
