@@ -20,8 +20,8 @@ constexpr wchar_t immersiveColorSet[] = L"ImmersiveColorSet";
 // is enabled, Windows would activate another program's window.
 class ModalSession {
 public:
-    explicit ModalSession(const Window& dialog)
-        : dialog(dialog)
+    explicit ModalSession(const Window& modal)
+        : dialog(modal)
     {
         if (dialog.owner) {
             EnableWindow(dialog.owner->hwnd, FALSE);
@@ -44,8 +44,8 @@ private:
 
 }
 
-Dialog::Dialog(Window& owner, const std::wstring& name, const std::wstring& caption)
-    : Window(name, caption, dialogStyle, dialogExStyle, &owner)
+Dialog::Dialog(Window& ownerWindow, const std::wstring& name, const std::wstring& caption)
+    : Window(name, caption, dialogStyle, dialogExStyle, &ownerWindow)
     , themeFor([](int forDpi) { return selectTheme(forDpi); })
     , font(theme.fontFace, theme.fontHeight)
 {
@@ -127,10 +127,10 @@ int Dialog::placeButtons(const std::vector<Controls::Button*>& buttons, int righ
 {
     int left = right;
     for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
-        const int width = buttonWidth(**button);
-        left -= width;
+        const int wide = buttonWidth(**button);
+        left -= wide;
         (*button)->move(left, top);
-        (*button)->resize(width, theme.buttonHeight);
+        (*button)->resize(wide, theme.buttonHeight);
         left -= theme.spacing;
     }
     return left + theme.spacing;

@@ -24,7 +24,7 @@ public:
     static constexpr int dismissed = -1;
 
     // Raises what the window raises ("RegisterClassExW failed." and the like).
-    Dialog(Window& owner, const std::wstring& className, const std::wstring& title);
+    Dialog(Window& ownerWindow, const std::wstring& className, const std::wstring& title);
 
     // Lays the dialog out, shows it centred on its owner with the focus on
     // its first field, and handles messages until a button or Esc ends it.

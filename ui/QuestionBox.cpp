@@ -4,8 +4,6 @@
 #include "ui/PaintDC.h"
 #include "ui/Painting.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 namespace UI {
@@ -17,12 +15,15 @@ constexpr wchar_t questionClass[] = L"OskalQuestion";
 // 45 average characters.
 constexpr int iconSize = 32;
 constexpr int widestLine = 360;
+// OIC_WARNING: the system's warning icon, which LoadImageW draws at any
+// size asked for; loaded without LR_SHARED, the copy is ours to destroy.
+constexpr WORD warningIcon = 32515;
 
 }
 
-QuestionBox::QuestionBox(Window& owner, const std::wstring& title, const std::wstring& text,
+QuestionBox::QuestionBox(Window& ownerWindow, const std::wstring& caption, const std::wstring& text,
                          const std::vector<std::wstring>& captions, std::size_t safe)
-    : Dialog(owner, questionClass, title)
+    : Dialog(ownerWindow, questionClass, caption)
     , message(*this, text, DT_WORDBREAK | DT_NOPREFIX)
     , safeVerb(std::min(safe, captions.empty() ? 0 : captions.size() - 1))
 {
@@ -47,16 +48,16 @@ std::size_t QuestionBox::ask()
 void QuestionBox::layout()
 {
     const int m = theme.margin;
-    const int size = scaleForDpi(iconSize, dpi);
+    const int size = scaleForDpi(iconSize, theme.dpi);
     loadIcon(size);
     iconRect = {m, m, m + size, m + size};
-    const int textWidth = std::min(font.textWidth(message.text()) + 1, scaleForDpi(widestLine, dpi));
-    const int textHeight = font.textHeight(message.text(), textWidth);
+    const int lineWidth = std::min(font.textWidth(message.text()) + 1, scaleForDpi(widestLine, theme.dpi));
+    const int textHeight = font.textHeight(message.text(), lineWidth);
     const int textLeft = iconRect.right + 2 * m;
     // One line of text beside the icon stands at its middle.
     const int textTop = std::max(m, m + (size - textHeight) / 2);
     message.move(textLeft, textTop);
-    message.resize(textWidth, textHeight);
+    message.resize(lineWidth, textHeight);
 
     std::vector<Controls::Button*> row;
     int rowWidth = 0;
@@ -77,11 +78,12 @@ Control* QuestionBox::firstFocus() const
 
 void QuestionBox::loadIcon(int size)
 {
-    HICON loaded = nullptr;
-    if (FAILED(LoadIconWithScaleDown(nullptr, IDI_WARNING, size, size, &loaded))) {
-        throw L"LoadIconWithScaleDown failed.";
+    IconHandle loaded(static_cast<HICON>(
+        LoadImageW(nullptr, MAKEINTRESOURCEW(warningIcon), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    if (!loaded) {
+        throw L"LoadImageW failed.";
     }
-    icon = IconHandle(loaded);
+    icon = loaded;
 }
 
 LRESULT QuestionBox::onPaint(WPARAM, LPARAM)

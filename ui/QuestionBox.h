@@ -21,7 +21,7 @@ class QuestionBox : public Dialog {
 public:
     // verbs: the buttons' captions, left to right; safeVerb: the index of
     // the one that changes nothing. Raises what the dialog raises.
-    QuestionBox(Window& owner, const std::wstring& title, const std::wstring& message,
+    QuestionBox(Window& ownerWindow, const std::wstring& caption, const std::wstring& message,
                 const std::vector<std::wstring>& verbs, std::size_t safeVerb);
 
     // Runs the question; the index of the verb chosen.
@@ -39,7 +39,7 @@ protected:
     RECT iconRect{};
 
 private:
-    // Raises "LoadIconWithScaleDown failed.".
+    // Raises "LoadImageW failed.".
     void loadIcon(int size);
     // The background, then the icon.
     LRESULT onPaint(WPARAM wParam, LPARAM lParam);

@@ -1,10 +1,15 @@
+#include "controls/support/DialogScript.h"
 #include "controls/support/HighContrastColors.h"
 #include "controls/support/PaintChecks.h"
+#include "ui/QuestionBox.h"
 #include "ui/Window.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
+#include "ui/controls/Field.h"
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
+#include "ui/controls/ListView.h"
 #include "ui/controls/TextBox.h"
 #include "ui/support/DibCanvas.h"
 #include "ui/support/UiTestSupport.h"
@@ -73,7 +78,7 @@ public:
     using ComboBox::listWindow;
 };
 
-enum class Kind { Button, ComboBox, TextBox, DataView, Label, GroupBox };
+enum class Kind { Button, ComboBox, TextBox, DataView, Label, GroupBox, CheckBox };
 
 struct Cell {
     UI::Control* control;
@@ -156,6 +161,32 @@ public:
             }
         });
         top += 2 * lineHeight + theme.margin;
+        row(L"Check box", top, lineHeight, [&](ControlState state, int left) {
+            auto& box = posed<UI::Controls::CheckBox>(Kind::CheckBox, state, left, top, columnWidth, lineHeight,
+                                                      L"&Backup");
+            box.setChecked(state != ControlState::Normal);
+            if (state == ControlState::Pressed || state == ControlState::Disabled) {
+                SendMessageW(box.handle(), BM_SETSTATE, TRUE, 0);
+            }
+        });
+        top += lineHeight + theme.margin;
+        add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"Field");
+        field = std::make_unique<UI::Controls::Field>(window);
+        field->setTheme(theme);
+        field->setFont(uiFont);
+        field->place(columnLeft(0), top, columnWidth, 3 * columnWidth);
+        field->setValue(L"DE14128");
+        field->refuse(L"Three letters and four digits.");
+        top += lineHeight + theme.margin;
+        add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"List");
+        listView = &add<UI::Controls::ListView>(columnLeft(0), top, columnLeft(4) - columnLeft(0) - theme.margin,
+                                            4 * lineHeight);
+        listView->setTheme(theme);
+        listView->setColumns({{L"Saved", 120}, {L"Monitor", 180}, {L"Size", 60}});
+        listView->addRow({L"2026-03-01 10:00", L"DEL4128 - DELL U2415", L"256"});
+        listView->addRow({L"2026-03-02 11:30", L"GSM5B7F - LG ULTRAWIDE", L"128"});
+        listView->select(1);
+        top += 4 * lineHeight + theme.margin;
         add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"Open list");
         openCombo = &add<OpenComboBox>(columnLeft(0), top, columnWidth, 5 * lineHeight);
         fill(*openCombo, 1);
@@ -217,6 +248,8 @@ public:
     UI::Font uiFont;
     UI::Font dataFont;
     std::vector<Cell> cells;
+    std::unique_ptr<UI::Controls::Field> field;
+    UI::Controls::ListView* listView = nullptr;
     OpenComboBox* openCombo = nullptr;
     int openComboItems = 0;
 
@@ -312,6 +345,15 @@ TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
             EXPECT_FALSE(shot->filled(box, pair.back)) << where;
             break;
         }
+        case Kind::CheckBox: {
+            const int size = theme.checkBoxSize;
+            const LONG top = (box.top + box.bottom - size) / 2;
+            const RECT square{box.left, top, box.left + size, top + size};
+            const UI::BoxStyle& style = theme.checkBox;
+            EXPECT_TRUE(paintedBox(*shot, square, style.border[state], style.borderWidth[state], style.back[state]))
+                << where;
+            break;
+        }
         case Kind::GroupBox: {
             RECT frame = box;
             frame.top += gallery.uiFont.metrics().tmHeight / 2;
@@ -334,6 +376,36 @@ TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
         EXPECT_EQ(mostCommonColor(*shot, row), item == 1 ? items.selected.back : items.normal.back) << item;
     }
     SendMessageW(gallery.openCombo->handle(), CB_SHOWDROPDOWN, FALSE, 0);
+
+    // The refused field's reason, the list's rows and its header.
+    EXPECT_EQ(mostCommonColor(*shot, gallery.rectOf(gallery.field->reason.handle())), theme.reason.normal.back);
+    EXPECT_EQ(mostCommonColor(*shot, gallery.rectOf(gallery.listView->handle())), theme.textBox.colors.normal.back);
+    EXPECT_EQ(mostCommonColor(*shot, gallery.rectOf(gallery.listView->header())), theme.button.back[ControlState::Normal]);
+}
+
+// The question box of the window's confirmations, over the gallery.
+TEST_P(GalleryTest, QuestionBoxIsPaintedInTheVariant)
+{
+    std::optional<HighContrastColors> highContrast;
+    if (GetParam().highContrast) {
+        highContrast.emplace();
+    }
+    Gallery gallery(GetParam());
+    gallery.show();
+    UI::QuestionBox question(gallery.window, L"Write EDID",
+                             L"The monitor's EDID will be replaced by the loaded one. A backup of it is saved first.",
+                             {L"&Write to monitor", L"Cancel"}, 1);
+    question.themeFor = GetParam().make;
+    std::unique_ptr<DibCanvas> shot;
+    const DialogScript script(question, {[&] {}, [&] {
+                                             shot = DialogScript::capture(question);
+                                             DialogScript::press(VK_ESCAPE);
+                                         }});
+    EXPECT_EQ(question.ask(), 1U);
+    ASSERT_TRUE(shot);
+    const std::string name = std::string(GetParam().name) + "-" + std::to_string(question.dpi) + "dpi";
+    EXPECT_TRUE(shot->savePng(screenshotFolder() + L"\\question-" + std::wstring(name.begin(), name.end()) + L".png"));
+    EXPECT_EQ(mostCommonColor(*shot, RECT{0, 0, shot->width(), shot->height()}), question.theme.windowColor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, GalleryTest,

@@ -52,16 +52,16 @@ void CheckBox::drawMark(const DC& dc, const RECT& square, COLORREF color) const
     const int border = theme_.checkBox.borderWidth[ControlState::Normal];
     RECT area = square;
     InflateRect(&area, -3 * border, -3 * border);
-    const LONG width = area.right - area.left;
-    const LONG height = area.bottom - area.top;
-    if (width < 3 || height < 3) {
+    const LONG across = area.right - area.left;
+    const LONG tall = area.bottom - area.top;
+    if (across < 3 || tall < 3) {
         return;
     }
     const LONG thickness = 2 * border;
-    const LONG corner = width / 3;
-    for (LONG column = 0; column < width; ++column) {
-        const LONG rise = column <= corner ? corner - column : (column - corner) * (height - thickness) / (width - corner);
-        const LONG bottom = area.bottom - std::min(rise, height - thickness);
+    const LONG corner = across / 3;
+    for (LONG column = 0; column < across; ++column) {
+        const LONG rise = column <= corner ? corner - column : (column - corner) * (tall - thickness) / (across - corner);
+        const LONG bottom = area.bottom - std::min(rise, tall - thickness);
         fillRect(dc, RECT{area.left + column, bottom - thickness, area.left + column + 1, bottom}, color);
     }
 }

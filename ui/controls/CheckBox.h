@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/DC.h"
 #include "ui/controls/HotTrackingControl.h"
 
 namespace UI::Controls {

@@ -161,8 +161,8 @@ int ListView::scaledWidth(const Column& column) const
 int ListView::ringWidth() const
 {
     int widest = 0;
-    for (const int width : theme_.textBox.borderWidth.values) {
-        widest = std::max(widest, width);
+    for (const int each : theme_.textBox.borderWidth.values) {
+        widest = std::max(widest, each);
     }
     return widest;
 }
@@ -174,9 +174,8 @@ void ListView::refitFrame() const
 
 LRESULT ListView::onNotify(WPARAM wParam, LPARAM lParam)
 {
-    // Two kinds arrive: the header's custom draw, sent to the list as its
-    // parent, and the list's own notifications, which the parent window
-    // hands back here.
+    // Two kinds arrive: the header's, sent to the list as its parent, and
+    // the list's own, which the parent window hands back here.
     const auto& notice = *reinterpret_cast<const NMHDR*>(lParam);
     if (notice.hwndFrom != header()) {
         return onReflectedNotify(wParam, lParam);
@@ -184,16 +183,46 @@ LRESULT ListView::onNotify(WPARAM wParam, LPARAM lParam)
     if (notice.code != NM_CUSTOMDRAW) {
         return forward(WM_NOTIFY, wParam, lParam);
     }
-    auto& draw = *reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+    return paintHeader(*reinterpret_cast<NMCUSTOMDRAW*>(lParam));
+}
+
+LRESULT ListView::paintHeader(const NMCUSTOMDRAW& draw) const
+{
+    // The header is painted here whole, so that it looks the same with and
+    // without visual styles: each caption on the button face with a divider
+    // after it, then the face beyond the last column.
+    const DC dc(draw.hdc);
+    const BoxStyle& face = theme_.button;
+    const ControlState normal = ControlState::Normal;
     if (draw.dwDrawStage == CDDS_PREPAINT) {
-        return CDRF_NOTIFYITEMDRAW;
+        return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
     }
-    if (draw.dwDrawStage == CDDS_ITEMPREPAINT) {
-        // The visual style paints the caption's background; the caption
-        // takes the rows' text colour, which the dark style would not.
-        SetTextColor(draw.hdc, theme_.textBox.colors.normal.text);
+    if (draw.dwDrawStage == CDDS_POSTPAINT) {
+        RECT rest{};
+        GetClientRect(header(), &rest);
+        RECT last{};
+        const auto count = static_cast<int>(SendMessageW(header(), HDM_GETITEMCOUNT, 0, 0));
+        if (count > 0 && SendMessageW(header(), HDM_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                                      reinterpret_cast<LPARAM>(&last))) {
+            rest.left = last.right;
+        }
+        fillRect(dc, rest, face.back[normal]);
+        return CDRF_DODEFAULT;
     }
-    return CDRF_DEFAULT;
+    if (draw.dwDrawStage != CDDS_ITEMPREPAINT || draw.dwItemSpec >= columns.size()) {
+        return CDRF_DODEFAULT;
+    }
+    RECT item = draw.rc;
+    fillRect(dc, item, face.back[normal]);
+    const int divider = theme_.textBox.borderWidth[normal];
+    fillRect(dc, RECT{item.right - divider, item.top, item.right, item.bottom}, theme_.textBox.border[normal]);
+    setTextColors(dc, {face.text[normal], face.back[normal]});
+    SelectObject(dc.handle(), font_.handle());
+    item.left += theme_.padding;
+    item.right -= theme_.padding;
+    DrawTextW(dc.handle(), columns[draw.dwItemSpec].caption.c_str(), -1, &item,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return CDRF_SKIPDEFAULT;
 }
 
 LRESULT ListView::onReflectedNotify(WPARAM, LPARAM lParam)

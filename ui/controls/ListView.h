@@ -12,8 +12,9 @@ namespace UI::Controls {
 // A list with columns and one selected row: the common controls' list view
 // in report view with full-row selection, so that screen readers read it as
 // a list. It is themed here and nowhere else: the rows in the text box's
-// colours, the dark visual style, the header's captions through its custom
-// draw, and a border in the text box's state colours. The arrow keys, Home,
+// colours, the dark visual style, the header painted through its custom
+// draw in the button's colours, and a border in the text box's state
+// colours. The arrow keys, Home,
 // End and the first letter move the selection; a change of the selected row
 // runs the LVN_ITEMCHANGED notification handler.
 class ListView : public HotTrackingControl {
@@ -55,6 +56,9 @@ private:
     int ringWidth() const;
     // Resizes the client area to the ring of the current theme.
     void refitFrame() const;
+
+    // The header's custom draw: an answer for each stage.
+    LRESULT paintHeader(const NMCUSTOMDRAW& draw) const;
 
     LRESULT onNotify(WPARAM wParam, LPARAM lParam);
     LRESULT onReflectedNotify(WPARAM wParam, LPARAM lParam);
