@@ -49,6 +49,7 @@ Dialog::Dialog(Window& ownerWindow, const std::wstring& name, const std::wstring
     , themeFor([](int forDpi) { return selectTheme(forDpi); })
     , font(theme.fontFace, theme.fontHeight)
 {
+    messageHandlers[WM_NEXTDLGCTL] = messageHandler(this, &Dialog::onNextControl);
     messageHandlers[WM_CLOSE] = messageHandler(this, &Dialog::onCloseRequest);
     messageHandlers[WM_DPICHANGED] = messageHandler(this, &Dialog::onDpiChanged);
     messageHandlers[WM_SYSCOLORCHANGE] = messageHandler(this, &Dialog::onColorsChanged);
@@ -177,6 +178,25 @@ void Dialog::onEscape()
         return;
     }
     press(cancelButton);
+}
+
+LRESULT Dialog::onNextControl(WPARAM wParam, LPARAM lParam)
+{
+    // The dialog manager moves the focus this way for a label's access key;
+    // only the system's own dialog class would answer it otherwise. wParam
+    // is the control itself when lParam says so, else the direction.
+    const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                       : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+    if (!target) {
+        return 0;
+    }
+    SetFocus(target);
+    // As in the system's dialogs, a field reached from the keyboard has its
+    // text selected, so that typing replaces it.
+    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+        SendMessageW(target, EM_SETSEL, 0, -1);
+    }
+    return 0;
 }
 
 LRESULT Dialog::onCloseRequest(WPARAM, LPARAM)

@@ -75,6 +75,7 @@ private:
     void onEnter();
     void onEscape();
 
+    LRESULT onNextControl(WPARAM wParam, LPARAM lParam);
     LRESULT onCloseRequest(WPARAM wParam, LPARAM lParam);
     LRESULT onDpiChanged(WPARAM wParam, LPARAM lParam);
     LRESULT onColorsChanged(WPARAM wParam, LPARAM lParam);

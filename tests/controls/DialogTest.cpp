@@ -256,7 +256,7 @@ TEST_P(DialogDpiTest, LayoutScalesWithTheTheme)
     EXPECT_EQ(dialog.cancel.x() - dialog.save.right(), theme.spacing);
     EXPECT_GE(dialog.save.width(), theme.buttonWidth);
     EXPECT_EQ(dialog.name.box.height(), theme.controlHeight);
-    EXPECT_EQ(dialog.font.metrics().tmHeight, theme.fontHeight);
+    EXPECT_EQ(dialog.font.metrics().tmHeight, UI::Font(theme.fontFace, theme.fontHeight).metrics().tmHeight);
     EXPECT_EQ(dialog.name.box.font().handle(), dialog.font.handle());
 }
 

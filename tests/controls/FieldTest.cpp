@@ -32,6 +32,7 @@ TEST_F(FieldTest, ValueIsWhatTheBoxHolds)
 {
     ASSERT_TRUE(field.setValue(L"DEL4128"));
     EXPECT_EQ(field.value(), L"DEL4128");
+    SendMessageW(field.box.handle(), EM_SETSEL, 7, 7);
     SendMessageW(field.box.handle(), WM_CHAR, L'9', 1);
     EXPECT_EQ(field.value(), L"DEL41289");
 }

@@ -19,7 +19,7 @@ protected:
     QuestionBoxTest()
         : question(window, L"Write EDID",
                    L"The monitor's EDID will be replaced by the loaded one. A backup is saved first.",
-                   {L"Write to monitor", L"Cancel"}, cancelVerb)
+                   {L"&Write to monitor", L"Cancel"}, cancelVerb)
     {
         question.themeFor = [](int forDpi) { return UI::lightTheme(forDpi); };
     }
@@ -64,28 +64,36 @@ TEST_F(QuestionBoxTest, FocusStartsOnTheSafeVerb)
 
 struct AnswerCase {
     const char* name;
-    std::function<void(UI::QuestionBox&)> act;
+    // One step each, so that a key meets the focus the one before left.
+    std::vector<std::function<void(UI::QuestionBox&)>> acts;
     std::size_t verb;
 };
 
+void press(WPARAM key)
+{
+    DialogScript::press(key);
+}
+
 const AnswerCase answerCases[] = {
-    {"EscAnswersTheSafeVerb", [](UI::QuestionBox&) { DialogScript::press(VK_ESCAPE); }, cancelVerb},
-    {"EnterPressesTheFocusedSafeVerb", [](UI::QuestionBox&) { DialogScript::press(VK_RETURN); }, cancelVerb},
-    {"CloseBoxAnswersTheSafeVerb", [](UI::QuestionBox& box) { PostMessageW(box.hwnd, WM_CLOSE, 0, 0); },
+    {"EscAnswersTheSafeVerb", {[](UI::QuestionBox&) { press(VK_ESCAPE); }}, cancelVerb},
+    {"EnterPressesTheFocusedSafeVerb", {[](UI::QuestionBox&) { press(VK_RETURN); }}, cancelVerb},
+    {"CloseBoxAnswersTheSafeVerb", {[](UI::QuestionBox& box) { PostMessageW(box.hwnd, WM_CLOSE, 0, 0); }},
      cancelVerb},
     {"TabThenEnterPressesTheOtherVerb",
-     [](UI::QuestionBox&) {
-         DialogScript::press(VK_TAB);
-         DialogScript::press(VK_RETURN);
-     },
+     {[](UI::QuestionBox&) { press(VK_TAB); }, [](UI::QuestionBox&) { press(VK_RETURN); }},
      writeVerb},
+    {"AccessKeyPressesItsVerb", {[](UI::QuestionBox&) { DialogScript::type(L'w', true); }}, writeVerb},
 };
 
 class QuestionBoxAnswerTest : public QuestionBoxTest, public testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(QuestionBoxAnswerTest, AnswerIsTheVerbPressed)
 {
-    EXPECT_EQ(ask({[&] { GetParam().act(question); }}), GetParam().verb);
+    std::vector<std::function<void()>> steps;
+    for (const auto& act : GetParam().acts) {
+        steps.push_back([&] { act(question); });
+    }
+    EXPECT_EQ(ask(steps), GetParam().verb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuestionBoxAnswerTest, testing::ValuesIn(answerCases),
