@@ -170,23 +170,23 @@ public:
             }
         });
         top += lineHeight + theme.margin;
-        add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"Field");
+        // A refused field in the first three columns, a list with a selected
+        // row in the next two.
+        add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"Field, list");
         field = std::make_unique<UI::Controls::Field>(window);
         field->setTheme(theme);
         field->setFont(uiFont);
-        field->place(columnLeft(0), top, columnWidth, 3 * columnWidth);
+        field->place(columnLeft(0), top, columnWidth, columnLeft(3) - columnLeft(1) - theme.margin);
         field->setValue(L"DE14128");
         field->refuse(L"Three letters and four digits.");
-        top += lineHeight + theme.margin;
-        add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"List");
-        listView = &add<UI::Controls::ListView>(columnLeft(0), top, columnLeft(4) - columnLeft(0) - theme.margin,
-                                            4 * lineHeight);
+        listView = &add<UI::Controls::ListView>(columnLeft(3), top, columnLeft(5) - columnLeft(3) - theme.margin,
+                                                3 * lineHeight);
         listView->setTheme(theme);
-        listView->setColumns({{L"Saved", 120}, {L"Monitor", 180}, {L"Size", 60}});
+        listView->setColumns({{L"Saved", 70}, {L"Monitor", 90}, {L"Size", 36}});
         listView->addRow({L"2026-03-01 10:00", L"DEL4128 - DELL U2415", L"256"});
         listView->addRow({L"2026-03-02 11:30", L"GSM5B7F - LG ULTRAWIDE", L"128"});
         listView->select(1);
-        top += 4 * lineHeight + theme.margin;
+        top += 3 * lineHeight + theme.margin;
         add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"Open list");
         openCombo = &add<OpenComboBox>(columnLeft(0), top, columnWidth, 5 * lineHeight);
         fill(*openCombo, 1);
@@ -379,7 +379,7 @@ TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
 
     // The refused field's reason, the list's rows and its header.
     EXPECT_EQ(mostCommonColor(*shot, gallery.rectOf(gallery.field->reason.handle())), theme.reason.normal.back);
-    EXPECT_EQ(mostCommonColor(*shot, gallery.rectOf(gallery.listView->handle())), theme.textBox.colors.normal.back);
+    EXPECT_EQ(mostCommonColor(*shot, gallery.rectOf(gallery.listView->handle())), theme.comboList.items.normal.back);
     EXPECT_EQ(mostCommonColor(*shot, gallery.rectOf(gallery.listView->header())), theme.button.back[ControlState::Normal]);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,8 @@ TEST_P(ListViewThemeTest, RowsHeaderAndBorderInTheThemesColours)
     window.theme = GetParam().make(window.dpi);
     ASSERT_TRUE(list.setTheme(window.theme));
     const UI::Theme& theme = window.theme;
-    const UI::ColorPair& rows = theme.textBox.colors.normal;
+    const UI::ColorPair& rows = theme.comboList.items.normal;
+    ASSERT_TRUE(list.select(1));
     EXPECT_EQ(static_cast<COLORREF>(SendMessageW(list.handle(), LVM_GETBKCOLOR, 0, 0)), rows.back);
     EXPECT_EQ(static_cast<COLORREF>(SendMessageW(list.handle(), LVM_GETTEXTCOLOR, 0, 0)), rows.text);
     const auto shot = capture();
@@ -174,6 +176,17 @@ TEST_P(ListViewThemeTest, RowsHeaderAndBorderInTheThemesColours)
         }
     }
     EXPECT_TRUE(captionColour) << "no caption in the header's text colour";
+    // The selected row in the selected pair, the others in the normal one,
+    // whether the list has the focus or not.
+    for (int row = 0; row < list.rowCount(); ++row) {
+        RECT item{LVIR_BOUNDS, 0, 0, 0};
+        ASSERT_TRUE(SendMessageW(list.handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                                 reinterpret_cast<LPARAM>(&item)));
+        MapWindowPoints(list.handle(), window.hwnd, reinterpret_cast<POINT*>(&item), 2);
+        item.right = std::min(item.right, whole.right - 1);
+        const UI::ItemColors& items = theme.comboList.items;
+        EXPECT_EQ(mostCommonColor(*shot, item), row == 1 ? items.selected.back : items.normal.back) << row;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ListViewThemeTest,

@@ -130,7 +130,7 @@ bool ListView::setTheme(const Theme& newTheme)
     if (isWindows10OrLater()) {
         SetWindowTheme(header(), newTheme.isDark ? L"DarkMode_ItemsView" : nullptr, nullptr);
     }
-    const ColorPair& rows = newTheme.textBox.colors.normal;
+    const ColorPair& rows = newTheme.comboList.items.normal;
     SendMessageW(hwnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(rows.back));
     SendMessageW(hwnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(rows.back));
     SendMessageW(hwnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(rows.text));
@@ -228,6 +228,9 @@ LRESULT ListView::paintHeader(const NMCUSTOMDRAW& draw) const
 LRESULT ListView::onReflectedNotify(WPARAM, LPARAM lParam)
 {
     const auto& notice = *reinterpret_cast<const NMHDR*>(lParam);
+    if (notice.code == NM_CUSTOMDRAW) {
+        return paintRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+    }
     if (notice.code == LVN_ITEMCHANGED) {
         const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
         // Only a row's selection counts, not its focus or its text.
@@ -237,6 +240,26 @@ LRESULT ListView::onReflectedNotify(WPARAM, LPARAM lParam)
         }
     }
     return 0;
+}
+
+LRESULT ListView::paintRow(NMLVCUSTOMDRAW& draw) const
+{
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        return CDRF_NOTIFYITEMDRAW;
+    }
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) {
+        return CDRF_DODEFAULT;
+    }
+    const auto row = static_cast<WPARAM>(draw.nmcd.dwItemSpec);
+    const bool selected = SendMessageW(hwnd, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+    const ItemColors& rows = theme_.comboList.items;
+    const ColorPair& pair = !isEnabled() ? rows.disabled : (selected ? rows.selected : rows.normal);
+    draw.clrText = pair.text;
+    draw.clrTextBk = pair.back;
+    // Without the selected mark the list paints the row in the colours set
+    // here, not in the system's or the visual style's highlight.
+    draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+    return CDRF_NEWFONT;
 }
 
 LRESULT ListView::onNcCalcSize(WPARAM wParam, LPARAM lParam)

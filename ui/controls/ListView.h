@@ -11,8 +11,8 @@ namespace UI::Controls {
 
 // A list with columns and one selected row: the common controls' list view
 // in report view with full-row selection, so that screen readers read it as
-// a list. It is themed here and nowhere else: the rows in the text box's
-// colours, the dark visual style, the header painted through its custom
+// a list. It is themed here and nowhere else: the rows in the list items'
+// colours of the theme (the combo box's list's), the dark visual style, the header painted through its custom
 // draw in the button's colours, and a border in the text box's state
 // colours. The arrow keys, Home,
 // End and the first letter move the selection; a change of the selected row
@@ -59,6 +59,9 @@ private:
 
     // The header's custom draw: an answer for each stage.
     LRESULT paintHeader(const NMCUSTOMDRAW& draw) const;
+    // The list's custom draw: every row in the list items' colours, the
+    // selected one in their selected pair.
+    LRESULT paintRow(NMLVCUSTOMDRAW& draw) const;
 
     LRESULT onNotify(WPARAM wParam, LPARAM lParam);
     LRESULT onReflectedNotify(WPARAM wParam, LPARAM lParam);
