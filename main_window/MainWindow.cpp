@@ -4,12 +4,12 @@
 #include "ui/ControlState.h"
 #include "ui/Font.h"
 #include "ui/ScreenDC.h"
+#include "ui/Theme.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
-#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -25,7 +25,6 @@ constexpr int dumpLines = 16;
 // The selection field is this much lower than a control, so that with its
 // frame it is exactly as tall as the buttons.
 constexpr int selectionFieldInset = 6;
-constexpr wchar_t immersiveColorSet[] = L"ImmersiveColorSet";
 
 // A glyph's ink does not fill its cell: the dump's first column starts at
 // least the digits' smallest left bearing inside the text, its last column
@@ -127,10 +126,10 @@ void MainWindow::registerMessageHandlers()
 {
     messageHandlers[WM_SIZE] = UI::messageHandler(this, &MainWindow::onSize);
     messageHandlers[WM_CLOSE] = UI::messageHandler(this, &MainWindow::onCloseRequest);
-    messageHandlers[WM_SYSCOLORCHANGE] = UI::messageHandler(this, &MainWindow::onColorsChanged);
-    messageHandlers[WM_SETTINGCHANGE] = UI::messageHandler(this, &MainWindow::onSettingChange);
+    messageHandlers[WM_SYSCOLORCHANGE] = UI::messageHandler(this, &MainWindow::onAppearanceChange);
+    messageHandlers[WM_SETTINGCHANGE] = UI::messageHandler(this, &MainWindow::onAppearanceChange);
     messageHandlers[WM_DPICHANGED] = UI::messageHandler(this, &MainWindow::onDpiChanged);
-    messageHandlers[WM_THEMECHANGED] = UI::messageHandler(this, &MainWindow::onColorsChanged);
+    messageHandlers[WM_THEMECHANGED] = UI::messageHandler(this, &MainWindow::onAppearanceChange);
 }
 
 void MainWindow::registerCommandHandlers()
@@ -172,16 +171,9 @@ LRESULT MainWindow::onCloseRequest(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT MainWindow::onColorsChanged(WPARAM, LPARAM)
+LRESULT MainWindow::onAppearanceChange(WPARAM, LPARAM lParam, UINT message)
 {
-    applyTheme();
-    return 0;
-}
-
-LRESULT MainWindow::onSettingChange(WPARAM, LPARAM lParam)
-{
-    const auto* setting = reinterpret_cast<const wchar_t*>(lParam);
-    if (setting && std::wcscmp(setting, immersiveColorSet) == 0) {
+    if (UI::appearanceChanged(message, lParam)) {
         applyTheme();
     }
     return 0;

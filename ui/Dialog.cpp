@@ -3,7 +3,7 @@
 #include "ui/PendingFailure.h"
 
 #include <algorithm>
-#include <cwchar>
+#include <initializer_list>
 
 namespace UI {
 
@@ -13,7 +13,6 @@ namespace {
 // itself around its controls.
 constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME;
-constexpr wchar_t immersiveColorSet[] = L"ImmersiveColorSet";
 
 // The owner disabled and the dialog shown for as long as this lives. The
 // owner is enabled before the dialog hides: while no window of the program
@@ -52,9 +51,9 @@ Dialog::Dialog(Window& ownerWindow, const std::wstring& name, const std::wstring
     messageHandlers[WM_NEXTDLGCTL] = messageHandler(this, &Dialog::onNextControl);
     messageHandlers[WM_CLOSE] = messageHandler(this, &Dialog::onCloseRequest);
     messageHandlers[WM_DPICHANGED] = messageHandler(this, &Dialog::onDpiChanged);
-    messageHandlers[WM_SYSCOLORCHANGE] = messageHandler(this, &Dialog::onColorsChanged);
-    messageHandlers[WM_THEMECHANGED] = messageHandler(this, &Dialog::onColorsChanged);
-    messageHandlers[WM_SETTINGCHANGE] = messageHandler(this, &Dialog::onSettingChange);
+    for (const UINT message : std::initializer_list<UINT>{WM_SYSCOLORCHANGE, WM_THEMECHANGED, WM_SETTINGCHANGE}) {
+        messageHandlers[message] = messageHandler(this, &Dialog::onAppearanceChange);
+    }
     commandHandlers[IDOK] = commandHandler(this, &Dialog::onEnter);
     commandHandlers[IDCANCEL] = commandHandler(this, &Dialog::onEscape);
 }
@@ -185,8 +184,8 @@ LRESULT Dialog::onNextControl(WPARAM wParam, LPARAM lParam)
     // The dialog manager moves the focus this way for a label's access key;
     // only the system's own dialog class would answer it otherwise. wParam
     // is the control itself when lParam says so, else the direction.
-    const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
-                                       : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+    const HWND target =
+        LOWORD(lParam) ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
     if (!target) {
         return 0;
     }
@@ -214,16 +213,9 @@ LRESULT Dialog::onDpiChanged(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT Dialog::onColorsChanged(WPARAM, LPARAM)
+LRESULT Dialog::onAppearanceChange(WPARAM, LPARAM lParam, UINT message)
 {
-    applyTheme();
-    return 0;
-}
-
-LRESULT Dialog::onSettingChange(WPARAM, LPARAM lParam)
-{
-    const auto* setting = reinterpret_cast<const wchar_t*>(lParam);
-    if (setting && std::wcscmp(setting, immersiveColorSet) == 0) {
+    if (appearanceChanged(message, lParam)) {
         applyTheme();
     }
     return 0;

@@ -78,8 +78,7 @@ private:
     LRESULT onNextControl(WPARAM wParam, LPARAM lParam);
     LRESULT onCloseRequest(WPARAM wParam, LPARAM lParam);
     LRESULT onDpiChanged(WPARAM wParam, LPARAM lParam);
-    LRESULT onColorsChanged(WPARAM wParam, LPARAM lParam);
-    LRESULT onSettingChange(WPARAM wParam, LPARAM lParam);
+    LRESULT onAppearanceChange(WPARAM wParam, LPARAM lParam, UINT message);
 };
 
 }

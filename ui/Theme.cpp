@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cwchar>
 
 namespace UI {
 
@@ -224,6 +225,16 @@ Theme selectTheme(int dpi)
 {
     initDarkMode();
     return selectTheme(dpi, highContrastOn(), isWindows10OrLater(), darkMode());
+}
+
+bool appearanceChanged(UINT message, LPARAM lParam)
+{
+    if (message != WM_SETTINGCHANGE) {
+        return message == WM_SYSCOLORCHANGE || message == WM_THEMECHANGED;
+    }
+    // The light or dark setting is announced under this name.
+    const auto* setting = reinterpret_cast<const wchar_t*>(lParam);
+    return setting && std::wcscmp(setting, L"ImmersiveColorSet") == 0;
 }
 
 Theme selectTheme(int dpi, bool highContrast, bool windows10OrLater, const DarkMode& dark)

@@ -87,6 +87,10 @@ Theme systemColorTheme(int dpi);
 // The variant the system asks for: high contrast wins over the user's dark
 // setting, which counts only where the dark-mode entry points exist.
 Theme selectTheme(int dpi);
+// Whether a message tells that the system's appearance changed: its
+// colours, its visual style, or the setting of light or dark apps.
+bool appearanceChanged(UINT message, LPARAM lParam);
+
 // The same choice from given facts; tells the dark-mode entry points to
 // follow the system before asking them.
 Theme selectTheme(int dpi, bool highContrast, bool windows10OrLater, const DarkMode& darkMode);

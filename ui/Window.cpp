@@ -43,8 +43,8 @@ Window::Window(const std::wstring& name, const std::wstring& caption, DWORD wind
     , exStyle(extendedStyle)
 {
     registerClass();
-    hwnd = CreateWindowExW(exStyle, className.c_str(), title.c_str(), style, 0, 0, 0, 0,
-                           owner ? owner->hwnd : nullptr, nullptr, processModule(), nullptr);
+    hwnd = CreateWindowExW(exStyle, className.c_str(), title.c_str(), style, 0, 0, 0, 0, owner ? owner->hwnd : nullptr,
+                           nullptr, processModule(), nullptr);
     if (!hwnd) {
         unregisterClass();
         throw L"CreateWindowExW failed.";

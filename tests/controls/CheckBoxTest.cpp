@@ -1,7 +1,7 @@
 #include "ui/controls/CheckBox.h"
 #include "controls/support/ControlsTest.h"
-#include "ui/DpiFunctions.h"
 #include "controls/support/PaintChecks.h"
+#include "ui/DpiFunctions.h"
 #include "ui/controls/Button.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,7 @@ protected:
         const UI::BoxStyle& style = box.theme().checkBox;
         const auto shot = capture();
         const RECT area = square();
-        const auto painted =
-            paintedBox(*shot, area, style.border[state], style.borderWidth[state], style.back[state]);
+        const auto painted = paintedBox(*shot, area, style.border[state], style.borderWidth[state], style.back[state]);
         if (!painted) {
             return painted;
         }
@@ -153,10 +152,14 @@ struct PaintCase {
 };
 
 const PaintCase paintCases[] = {
-    {"LightClear", UI::lightTheme, true, false},       {"LightChecked", UI::lightTheme, true, true},
-    {"LightDisabledChecked", UI::lightTheme, false, true}, {"DarkClear", UI::darkTheme, true, false},
-    {"DarkChecked", UI::darkTheme, true, true},        {"DarkDisabledChecked", UI::darkTheme, false, true},
-    {"SystemChecked", UI::systemColorTheme, true, true}, {"SystemDisabledClear", UI::systemColorTheme, false, false},
+    {"LightClear", UI::lightTheme, true, false},
+    {"LightChecked", UI::lightTheme, true, true},
+    {"LightDisabledChecked", UI::lightTheme, false, true},
+    {"DarkClear", UI::darkTheme, true, false},
+    {"DarkChecked", UI::darkTheme, true, true},
+    {"DarkDisabledChecked", UI::darkTheme, false, true},
+    {"SystemChecked", UI::systemColorTheme, true, true},
+    {"SystemDisabledClear", UI::systemColorTheme, false, false},
 };
 
 class CheckBoxPaintTest : public CheckBoxTest, public testing::WithParamInterface<PaintCase> {};

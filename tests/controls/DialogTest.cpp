@@ -1,6 +1,7 @@
 #include "ui/Dialog.h"
 #include "controls/support/ControlsTest.h"
 #include "controls/support/DialogScript.h"
+#include "controls/support/PaintChecks.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/Field.h"
@@ -77,10 +78,9 @@ protected:
     static std::wstring focused(const TestDialog& dialog)
     {
         const HWND focus = GetFocus();
-        for (const UI::Control* control : {static_cast<const UI::Control*>(&dialog.name.box),
-                                           static_cast<const UI::Control*>(&dialog.keep),
-                                           static_cast<const UI::Control*>(&dialog.save),
-                                           static_cast<const UI::Control*>(&dialog.cancel)}) {
+        for (const UI::Control* control :
+             {static_cast<const UI::Control*>(&dialog.name.box), static_cast<const UI::Control*>(&dialog.keep),
+              static_cast<const UI::Control*>(&dialog.save), static_cast<const UI::Control*>(&dialog.cancel)}) {
             if (control->handle() == focus) {
                 return control == &dialog.name.box ? L"field" : control->text();
             }
@@ -100,12 +100,13 @@ TEST_F(DialogTest, OwnerIsDisabledWhileOpenAndEnabledBeforeTheDialogHides)
         }
         return 0;
     };
-    const int answer = run(dialog, {[&] {
-                                        enabledWhileOpen = IsWindowEnabled(window.hwnd) != FALSE;
-                                        EXPECT_TRUE(IsWindowVisible(dialog.hwnd));
-                                        EXPECT_EQ(GetWindow(dialog.hwnd, GW_OWNER), window.hwnd);
-                                    },
-                                    [] { DialogScript::press(VK_ESCAPE); }});
+    const int answer = run(dialog,
+                           {[&] {
+                                enabledWhileOpen = IsWindowEnabled(window.hwnd) != FALSE;
+                                EXPECT_TRUE(IsWindowVisible(dialog.hwnd));
+                                EXPECT_EQ(GetWindow(dialog.hwnd, GW_OWNER), window.hwnd);
+                            },
+                            [] { DialogScript::press(VK_ESCAPE); }});
     EXPECT_EQ(answer, cancelled);
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_EQ(enabledAtHide, std::vector<bool>{true});
@@ -164,10 +165,9 @@ void focusOn(UI::Control& control)
 const KeyCase keyCases[] = {
     {"EnterInTheFieldPressesTheDefaultButton", [](TestDialog&) { DialogScript::press(VK_RETURN); }, saved, true},
     {"EscPressesCancel", [](TestDialog&) { DialogScript::press(VK_ESCAPE); }, cancelled, true},
-    {"EscWithoutCancelButtonDismisses", [](TestDialog&) { DialogScript::press(VK_ESCAPE); },
-     UI::Dialog::dismissed, false},
-    {"CloseBoxPressesCancel", [](TestDialog& dialog) { PostMessageW(dialog.hwnd, WM_CLOSE, 0, 0); }, cancelled,
-     true},
+    {"EscWithoutCancelButtonDismisses", [](TestDialog&) { DialogScript::press(VK_ESCAPE); }, UI::Dialog::dismissed,
+     false},
+    {"CloseBoxPressesCancel", [](TestDialog& dialog) { PostMessageW(dialog.hwnd, WM_CLOSE, 0, 0); }, cancelled, true},
     {"EnterOnAFocusedButtonPressesThatButton",
      [](TestDialog& dialog) {
          focusOn(dialog.cancel);
@@ -199,11 +199,12 @@ TEST_F(DialogTest, AccessKeyAloneInTheFieldIsTyped)
 {
     TestDialog dialog(window);
     std::wstring value;
-    const int answer = run(dialog, {[] { DialogScript::type(L's'); },
-                                    [&] {
-                                        value = dialog.name.value();
-                                        DialogScript::press(VK_ESCAPE);
-                                    }});
+    const int answer = run(dialog,
+                           {[] { DialogScript::type(L's'); },
+                            [&] {
+                                value = dialog.name.value();
+                                DialogScript::press(VK_ESCAPE);
+                            }});
     EXPECT_EQ(answer, cancelled);
     EXPECT_EQ(value, L"s");
 }
@@ -212,11 +213,12 @@ TEST_F(DialogTest, AccessKeyOfALabelFocusesItsField)
 {
     TestDialog dialog(window);
     std::wstring after;
-    run(dialog, {[&] { focusOn(dialog.cancel); }, [] { DialogScript::type(L'n', true); },
-                 [&] {
-                     after = focused(dialog);
-                     dialog.end(UI::Dialog::dismissed);
-                 }});
+    run(dialog,
+        {[&] { focusOn(dialog.cancel); }, [] { DialogScript::type(L'n', true); },
+         [&] {
+             after = focused(dialog);
+             dialog.end(UI::Dialog::dismissed);
+         }});
     EXPECT_EQ(after, L"field");
 }
 
@@ -277,17 +279,6 @@ TEST_F(DialogTest, DpiChangeBringsANewThemeAndLayout)
     EXPECT_GT(dialog.clientWidth, narrow * 3 / 2);
 }
 
-struct ThemeCase {
-    const char* name;
-    UI::Theme (*make)(int);
-};
-
-const ThemeCase themeCases[] = {
-    {"Light", UI::lightTheme},
-    {"Dark", UI::darkTheme},
-    {"System", UI::systemColorTheme},
-};
-
 class DialogThemeTest : public DialogTest, public testing::WithParamInterface<ThemeCase> {};
 
 TEST_P(DialogThemeTest, WindowAndControlsFollowTheTheme)
@@ -296,9 +287,9 @@ TEST_P(DialogThemeTest, WindowAndControlsFollowTheTheme)
     dialog.themeFor = GetParam().make;
     std::unique_ptr<DibCanvas> shot;
     const DialogScript script(dialog, {[&] {
-                                           shot = DialogScript::capture(dialog);
-                                           dialog.end(UI::Dialog::dismissed);
-                                       }});
+                                  shot = DialogScript::capture(dialog);
+                                  dialog.end(UI::Dialog::dismissed);
+                              }});
     dialog.run();
     const UI::Theme expected = GetParam().make(dialog.dpi);
     EXPECT_EQ(dialog.theme.isDark, expected.isDark);

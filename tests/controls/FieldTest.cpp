@@ -80,11 +80,6 @@ TEST_F(FieldTest, TabLeavesTheBoxForTheNextControlPastTheReason)
     EXPECT_TRUE(next.hasFocus());
 }
 
-struct ThemeCase {
-    const char* name;
-    UI::Theme (*make)(int);
-};
-
 class FieldThemeTest : public FieldTest, public testing::WithParamInterface<ThemeCase> {};
 
 TEST_P(FieldThemeTest, BoxAndReasonTakeTheTheme)
@@ -99,9 +94,7 @@ TEST_P(FieldThemeTest, BoxAndReasonTakeTheTheme)
     EXPECT_EQ(mostCommonColor(*shot, rectOf(field.reason)), window.theme.reason.normal.back);
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, FieldThemeTest,
-                         testing::Values(ThemeCase{"Light", UI::lightTheme}, ThemeCase{"Dark", UI::darkTheme},
-                                         ThemeCase{"System", UI::systemColorTheme}),
+INSTANTIATE_TEST_SUITE_P(Themes, FieldThemeTest, testing::ValuesIn(themeCases),
                          [](const testing::TestParamInfo<ThemeCase>& theme) { return theme.param.name; });
 
 class FieldDpiTest : public FieldTest, public testing::WithParamInterface<int> {};

@@ -1,7 +1,7 @@
 #include "ui/controls/ListView.h"
 #include "controls/support/ControlsTest.h"
-#include "ui/DpiFunctions.h"
 #include "controls/support/PaintChecks.h"
+#include "ui/DpiFunctions.h"
 #include "ui/controls/Button.h"
 
 #include <gtest/gtest.h>
@@ -142,11 +142,6 @@ TEST_P(ListViewDpiTest, ColumnWidthsScaleWithTheTheme)
 INSTANTIATE_TEST_SUITE_P(Dpi, ListViewDpiTest, testing::Values(96, 144, 192),
                          [](const testing::TestParamInfo<int>& dpi) { return std::to_string(dpi.param) + "dpi"; });
 
-struct ThemeCase {
-    const char* name;
-    UI::Theme (*make)(int);
-};
-
 class ListViewThemeTest : public ListViewTest, public testing::WithParamInterface<ThemeCase> {};
 
 TEST_P(ListViewThemeTest, RowsHeaderAndBorderInTheThemesColours)
@@ -180,8 +175,8 @@ TEST_P(ListViewThemeTest, RowsHeaderAndBorderInTheThemesColours)
     // whether the list has the focus or not.
     for (int row = 0; row < list.rowCount(); ++row) {
         RECT item{LVIR_BOUNDS, 0, 0, 0};
-        ASSERT_TRUE(SendMessageW(list.handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row),
-                                 reinterpret_cast<LPARAM>(&item)));
+        ASSERT_TRUE(
+            SendMessageW(list.handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
         MapWindowPoints(list.handle(), window.hwnd, reinterpret_cast<POINT*>(&item), 2);
         item.right = std::min(item.right, whole.right - 1);
         const UI::ItemColors& items = theme.comboList.items;
@@ -189,9 +184,7 @@ TEST_P(ListViewThemeTest, RowsHeaderAndBorderInTheThemesColours)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ListViewThemeTest,
-                         testing::Values(ThemeCase{"Light", UI::lightTheme}, ThemeCase{"Dark", UI::darkTheme},
-                                         ThemeCase{"System", UI::systemColorTheme}),
+INSTANTIATE_TEST_SUITE_P(Themes, ListViewThemeTest, testing::ValuesIn(themeCases),
                          [](const testing::TestParamInfo<ThemeCase>& theme) { return theme.param.name; });
 
 TEST_F(ListViewTest, FocusPaintsTheBorderFocused)

@@ -1,7 +1,7 @@
 #include "ui/QuestionBox.h"
 #include "controls/support/ControlsTest.h"
-#include "ui/DpiFunctions.h"
 #include "controls/support/DialogScript.h"
+#include "ui/DpiFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,7 @@ void press(WPARAM key)
 const AnswerCase answerCases[] = {
     {"EscAnswersTheSafeVerb", {[](UI::QuestionBox&) { press(VK_ESCAPE); }}, cancelVerb},
     {"EnterPressesTheFocusedSafeVerb", {[](UI::QuestionBox&) { press(VK_RETURN); }}, cancelVerb},
-    {"CloseBoxAnswersTheSafeVerb", {[](UI::QuestionBox& box) { PostMessageW(box.hwnd, WM_CLOSE, 0, 0); }},
-     cancelVerb},
+    {"CloseBoxAnswersTheSafeVerb", {[](UI::QuestionBox& box) { PostMessageW(box.hwnd, WM_CLOSE, 0, 0); }}, cancelVerb},
     {"TabThenEnterPressesTheOtherVerb",
      {[](UI::QuestionBox&) { press(VK_TAB); }, [](UI::QuestionBox&) { press(VK_RETURN); }},
      writeVerb},
@@ -120,8 +119,7 @@ TEST_F(QuestionBoxTest, ShowsTheWarningIconAndTheWholeMessage)
     // its label is tall enough for all of them.
     EXPECT_LE(question.message.width(), UI::scaleForDpi(360, theme.dpi));
     EXPECT_GE(question.message.height(), 2 * question.font.metrics().tmHeight);
-    EXPECT_EQ(question.message.height(),
-              question.font.textHeight(question.message.text(), question.message.width()));
+    EXPECT_EQ(question.message.height(), question.font.textHeight(question.message.text(), question.message.width()));
 }
 
 class QuestionBoxDpiTest : public QuestionBoxTest, public testing::WithParamInterface<int> {};

@@ -60,7 +60,8 @@ void CheckBox::drawMark(const DC& dc, const RECT& square, COLORREF color) const
     const LONG thickness = 2 * border;
     const LONG corner = across / 3;
     for (LONG column = 0; column < across; ++column) {
-        const LONG rise = column <= corner ? corner - column : (column - corner) * (tall - thickness) / (across - corner);
+        const LONG rise =
+            column <= corner ? corner - column : (column - corner) * (tall - thickness) / (across - corner);
         const LONG bottom = area.bottom - std::min(rise, tall - thickness);
         fillRect(dc, RECT{area.left + column, bottom - thickness, area.left + column + 1, bottom}, color);
     }

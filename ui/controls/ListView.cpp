@@ -43,8 +43,7 @@ ListView::ListView(const Window& parent)
 
 bool ListView::setColumns(const std::vector<Column>& newColumns)
 {
-    while (SendMessageW(hwnd, LVM_DELETECOLUMN, 0, 0)) {
-    }
+    while (SendMessageW(hwnd, LVM_DELETECOLUMN, 0, 0)) {}
     columns = newColumns;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         LVCOLUMNW column{};
@@ -100,8 +99,7 @@ std::wstring ListView::cell(int row, int column) const
     item.iSubItem = column;
     item.pszText = text.data();
     item.cchTextMax = static_cast<int>(text.size());
-    const auto length =
-        SendMessageW(hwnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    const auto length = SendMessageW(hwnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
     text.resize(static_cast<std::size_t>(length));
     return text;
 }
@@ -202,8 +200,9 @@ LRESULT ListView::paintHeader(const NMCUSTOMDRAW& draw) const
         GetClientRect(header(), &rest);
         RECT last{};
         const auto count = static_cast<int>(SendMessageW(header(), HDM_GETITEMCOUNT, 0, 0));
-        if (count > 0 && SendMessageW(header(), HDM_GETITEMRECT, static_cast<WPARAM>(count - 1),
-                                      reinterpret_cast<LPARAM>(&last))) {
+        if (count > 0
+            && SendMessageW(header(), HDM_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                            reinterpret_cast<LPARAM>(&last))) {
             rest.left = last.right;
         }
         fillRect(dc, rest, face.back[normal]);
@@ -286,8 +285,8 @@ LRESULT ListView::onNcPaint(WPARAM wParam, LPARAM lParam)
     const ControlState current = state(false);
     const ItemColors& rows = theme_.textBox.colors;
     drawFrame(dc, outer, inner, rows.normal.text,
-              current == ControlState::Disabled ? rows.disabled.back : rows.normal.back,
-              theme_.textBox.border[current], theme_.textBox.borderWidth[current]);
+              current == ControlState::Disabled ? rows.disabled.back : rows.normal.back, theme_.textBox.border[current],
+              theme_.textBox.borderWidth[current]);
     return 0;
 }
 
