@@ -21,7 +21,8 @@ protected:
     {
         field.setTheme(window.theme);
         ASSERT_TRUE(field.setFont(uiFont));
-        ASSERT_TRUE(field.place(20, 20, 2 * window.theme.buttonWidth, 2 * window.theme.buttonWidth));
+        // Inside the test window's client area at every DPI the runner uses.
+        ASSERT_TRUE(field.place(20, 20, window.theme.buttonWidth, 2 * window.theme.buttonWidth));
     }
 
     UI::Controls::Field field{window};
@@ -108,7 +109,7 @@ TEST_P(FieldDpiTest, PlacedOneControlHighWithTheReasonSpacingAfterTheBox)
     EXPECT_EQ(field.reason.height(), theme.controlHeight);
     EXPECT_EQ(field.reason.x() - field.box.right(), theme.spacing);
     EXPECT_EQ(field.reason.y(), field.box.y());
-    EXPECT_EQ(field.box.width(), 2 * theme.buttonWidth);
+    EXPECT_EQ(field.box.width(), theme.buttonWidth);
     EXPECT_EQ(rectOf(field.box).bottom - rectOf(field.box).top, theme.controlHeight);
 }
 
