@@ -182,7 +182,7 @@ public:
         listView = &add<UI::Controls::ListView>(columnLeft(3), top, columnLeft(5) - columnLeft(3) - theme.margin,
                                                 3 * lineHeight);
         listView->setTheme(theme);
-        listView->setColumns({{L"Saved", 70}, {L"Monitor", 90}, {L"Size", 36}});
+        listView->setColumns({{L"Saved", 70}, {L"Monitor", 90}, {L"Size", 44}});
         listView->addRow({L"2026-03-01 10:00", L"DEL4128 - DELL U2415", L"256"});
         listView->addRow({L"2026-03-02 11:30", L"GSM5B7F - LG ULTRAWIDE", L"128"});
         listView->select(1);
