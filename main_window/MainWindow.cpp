@@ -4,12 +4,12 @@
 #include "ui/ControlState.h"
 #include "ui/Font.h"
 #include "ui/ScreenDC.h"
+#include "ui/Theme.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
-#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -25,22 +25,6 @@ constexpr int dumpLines = 16;
 // The selection field is this much lower than a control, so that with its
 // frame it is exactly as tall as the buttons.
 constexpr int selectionFieldInset = 6;
-constexpr wchar_t immersiveColorSet[] = L"ImmersiveColorSet";
-
-// Width of text in a font on the screen; 0 when it cannot be measured.
-int textWidth(const UI::Font& font, const std::wstring& text)
-{
-    UI::ScreenDC screen;
-    const HGDIOBJ previous = SelectObject(screen.handle(), font.handle());
-    if (!previous) {
-        return 0;
-    }
-    SIZE extent{};
-    if (!GetTextExtentPoint32W(screen.handle(), text.c_str(), static_cast<int>(text.size()), &extent)) {
-        return 0;
-    }
-    return static_cast<int>(extent.cx);
-}
 
 // A glyph's ink does not fill its cell: the dump's first column starts at
 // least the digits' smallest left bearing inside the text, its last column
@@ -80,9 +64,9 @@ struct RowWidths {
 RowWidths buttonRow(const UI::Font& font, const UI::Controls::Button& first, const UI::Controls::Button& second,
                     const UI::Controls::Button& third, int rowWidth, int gap, bool remainderFirst)
 {
-    const int w1 = textWidth(font, first.text());
-    const int w2 = textWidth(font, second.text());
-    const int w3 = textWidth(font, third.text());
+    const int w1 = font.textWidth(first.text());
+    const int w2 = font.textWidth(second.text());
+    const int w3 = font.textWidth(third.text());
     const int padding = (rowWidth - 2 * gap - w1 - w2 - w3) / 6;
     RowWidths row;
     if (remainderFirst) {
@@ -142,10 +126,10 @@ void MainWindow::registerMessageHandlers()
 {
     messageHandlers[WM_SIZE] = UI::messageHandler(this, &MainWindow::onSize);
     messageHandlers[WM_CLOSE] = UI::messageHandler(this, &MainWindow::onCloseRequest);
-    messageHandlers[WM_SYSCOLORCHANGE] = UI::messageHandler(this, &MainWindow::onColorsChanged);
-    messageHandlers[WM_SETTINGCHANGE] = UI::messageHandler(this, &MainWindow::onSettingChange);
+    messageHandlers[WM_SYSCOLORCHANGE] = UI::messageHandler(this, &MainWindow::onAppearanceChange);
+    messageHandlers[WM_SETTINGCHANGE] = UI::messageHandler(this, &MainWindow::onAppearanceChange);
     messageHandlers[WM_DPICHANGED] = UI::messageHandler(this, &MainWindow::onDpiChanged);
-    messageHandlers[WM_THEMECHANGED] = UI::messageHandler(this, &MainWindow::onColorsChanged);
+    messageHandlers[WM_THEMECHANGED] = UI::messageHandler(this, &MainWindow::onAppearanceChange);
 }
 
 void MainWindow::registerCommandHandlers()
@@ -187,16 +171,9 @@ LRESULT MainWindow::onCloseRequest(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT MainWindow::onColorsChanged(WPARAM, LPARAM)
+LRESULT MainWindow::onAppearanceChange(WPARAM, LPARAM lParam, UINT message)
 {
-    applyTheme();
-    return 0;
-}
-
-LRESULT MainWindow::onSettingChange(WPARAM, LPARAM lParam)
-{
-    const auto* setting = reinterpret_cast<const wchar_t*>(lParam);
-    if (setting && std::wcscmp(setting, immersiveColorSet) == 0) {
+    if (UI::appearanceChanged(message, lParam)) {
         applyTheme();
     }
     return 0;
@@ -232,7 +209,7 @@ bool MainWindow::layout(bool resizeWindow)
     const UI::Font uiFont(metrics.fontFace, metrics.fontHeight);
     const UI::Font dataFont(L"Consolas", metrics.fontHeight);
 
-    const int dataWidth = dumpColumns * textWidth(dataFont, L"0") + 2 * p + bearingDifference(dataFont);
+    const int dataWidth = dumpColumns * dataFont.textWidth(L"0") + 2 * p + bearingDifference(dataFont);
     const int dataHeight = dumpLines * static_cast<int>(dataFont.metrics().tmHeight) + 2 * p;
     const RowWidths upper = buttonRow(uiFont, readEdidButton, readDisplayIdButton, saveFileButton, dataWidth, g, false);
     const RowWidths lower =
@@ -242,7 +219,7 @@ bool MainWindow::layout(bool resizeWindow)
 
     displayLabel.setFont(uiFont);
     displayLabel.move(m, m);
-    displayLabel.resize(textWidth(uiFont, displayLabel.text()), ch);
+    displayLabel.resize(uiFont.textWidth(displayLabel.text()), ch);
 
     displaySelector.setFont(uiFont);
     displaySelector.move(displayLabel.right() + s, displayLabel.y());

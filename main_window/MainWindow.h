@@ -131,8 +131,7 @@ private:
 
     LRESULT onSize(WPARAM wParam, LPARAM lParam);
     LRESULT onCloseRequest(WPARAM wParam, LPARAM lParam);
-    LRESULT onColorsChanged(WPARAM wParam, LPARAM lParam);
-    LRESULT onSettingChange(WPARAM wParam, LPARAM lParam);
+    LRESULT onAppearanceChange(WPARAM wParam, LPARAM lParam, UINT message);
     LRESULT onDpiChanged(WPARAM wParam, LPARAM lParam);
 
     void onDisplaySelected();

@@ -62,6 +62,27 @@ const TEXTMETRICW& Font::metrics() const
     return textMetrics;
 }
 
+int Font::textWidth(const std::wstring& text) const
+{
+    return textExtent(text, DT_SINGLELINE, 0).right;
+}
+
+int Font::textHeight(const std::wstring& text, int width) const
+{
+    return textExtent(text, DT_WORDBREAK | DT_NOPREFIX, width).bottom;
+}
+
+RECT Font::textExtent(const std::wstring& text, UINT format, int width) const
+{
+    ScreenDC screen;
+    RECT extent{0, 0, width, 0};
+    if (!SelectObject(screen.handle(), font)
+        || !DrawTextW(screen.handle(), text.c_str(), static_cast<int>(text.size()), &extent, format | DT_CALCRECT)) {
+        return {};
+    }
+    return extent;
+}
+
 TEXTMETRICW Font::measure(HFONT handle)
 {
     // The screen DC's saved state puts its previous font back before release.

@@ -23,6 +23,12 @@ public:
 
     HFONT handle() const;
     const TEXTMETRICW& metrics() const;
+    // Width of one line of text as the controls draw it, an access key's
+    // '&' left out; 0 when it cannot be measured.
+    int textWidth(const std::wstring& text) const;
+    // Height of text broken into lines no wider than width, '&' shown as
+    // it is; 0 when it cannot be measured.
+    int textHeight(const std::wstring& text, int width) const;
 
 private:
     using Owner = std::shared_ptr<std::remove_pointer_t<HFONT>>;
@@ -33,6 +39,9 @@ private:
     // Metrics of a font as selected into a screen DC; raises on failure,
     // after which the caller's owner (if any) deletes the font.
     static TEXTMETRICW measure(HFONT font);
+    // The rectangle DrawTextW would fill from (0, 0) with the format, lines
+    // broken at width when the format asks for it.
+    RECT textExtent(const std::wstring& text, UINT format, int width) const;
 
     HFONT font = nullptr;
     TEXTMETRICW textMetrics{};

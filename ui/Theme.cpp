@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cwchar>
 
 namespace UI {
 
@@ -24,6 +25,8 @@ struct Palette {
     Row groupBoxItems; // also the label's
     Row groupBoxBorder;
     Row textBoxBorder;
+    Row reasonItems;
+    Row checkText, checkBack, checkBorder;
 };
 
 constexpr Palette<std::uint32_t> lightPalette{
@@ -39,6 +42,10 @@ constexpr Palette<std::uint32_t> lightPalette{
     {0x000000, 0xF0F0F0, 0xFFFFFF, 0x0078D7, 0x838383, 0xF0F0F0},
     {0xADADAD, 0xADADAD, 0xADADAD, 0xADADAD, 0xADADAD, 0xBFBFBF},
     {0xADADAD, 0x0078D7, 0x171717, 0x0078D7, 0x005499, 0xBFBFBF},
+    {0xC42B1C, 0xF0F0F0, 0xFFFFFF, 0x0078D7, 0x838383, 0xF0F0F0},
+    {0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x838383},
+    {0xFFFFFF, 0xFFFFFF, 0xE5F1FB, 0xE5F1FB, 0xCCE4F7, 0xF0F0F0},
+    {0x333333, 0x333333, 0x0078D7, 0x0078D7, 0x005499, 0xBFBFBF},
 };
 
 constexpr Palette<std::uint32_t> darkPalette{
@@ -54,6 +61,10 @@ constexpr Palette<std::uint32_t> darkPalette{
     {0xFFFFFF, 0x000000, 0xFFFFFF, 0x0078D7, 0x838383, 0x000000},
     {0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x9B9B9B, 0x404040},
     {0x9B9B9B, 0xFFFFFF, 0xC8C8C8, 0x9B9B9B, 0x9B9B9B, 0x404040},
+    {0xFF99A4, 0x000000, 0xFFFFFF, 0x0078D7, 0x838383, 0x000000},
+    {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x838383},
+    {0x333333, 0x333333, 0x454545, 0x454545, 0x666666, 0x333333},
+    {0x9B9B9B, 0xFFFFFF, 0xC8C8C8, 0xFFFFFF, 0x9B9B9B, 0x404040},
 };
 
 constexpr Palette<int> systemPalette{
@@ -69,6 +80,10 @@ constexpr Palette<int> systemPalette{
     {COLOR_BTNTEXT, COLOR_BTNFACE, COLOR_HIGHLIGHTTEXT, COLOR_HIGHLIGHT, COLOR_GRAYTEXT, COLOR_BTNFACE},
     {COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_BTNTEXT, COLOR_GRAYTEXT},
     {COLOR_BTNTEXT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_BTNTEXT, COLOR_GRAYTEXT},
+    {COLOR_BTNTEXT, COLOR_BTNFACE, COLOR_HIGHLIGHTTEXT, COLOR_HIGHLIGHT, COLOR_GRAYTEXT, COLOR_BTNFACE},
+    {COLOR_WINDOWTEXT, COLOR_WINDOWTEXT, COLOR_WINDOWTEXT, COLOR_WINDOWTEXT, COLOR_WINDOWTEXT, COLOR_GRAYTEXT},
+    {COLOR_WINDOW, COLOR_WINDOW, COLOR_WINDOW, COLOR_WINDOW, COLOR_BTNFACE, COLOR_BTNFACE},
+    {COLOR_WINDOWTEXT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_HOTLIGHT, COLOR_GRAYTEXT},
 };
 
 // Border widths grow in whole pixels: 1 up to 191 dpi, 2 up to 287, then 3.
@@ -116,6 +131,7 @@ Theme scaledTheme(int dpi)
     const auto scaled = [dpi](int pixels) { return scaleForDpi(pixels, dpi); };
     const int unit = unitFor(dpi);
     Theme theme;
+    theme.dpi = dpi;
     theme.fontFace = L"Tahoma";
     theme.fontHeight = scaled(16);
     theme.margin = scaled(8);
@@ -142,6 +158,11 @@ Theme scaledTheme(int dpi)
     theme.comboList.focusInset = 0;
     theme.groupBox.borderWidth = sameWidths(unit);
     theme.textBox.borderWidth = sameWidths(unit);
+    theme.checkBox.borderWidth = sameWidths(unit);
+    theme.checkBox.focusRect = true;
+    theme.checkBox.focusInset = 0;
+    // Windows' own check box square at 96 dpi.
+    theme.checkBoxSize = scaled(13);
     return theme;
 }
 
@@ -163,6 +184,10 @@ Theme coloredTheme(int dpi, bool isDark, const Palette<Color>& palette, Convert 
     theme.label = itemColors<Color>(palette.groupBoxItems, convert);
     theme.textBox.colors = itemColors<Color>(palette.textBoxItems, convert);
     theme.textBox.border = stateColors<Color>(palette.textBoxBorder, convert);
+    theme.reason = itemColors<Color>(palette.reasonItems, convert);
+    theme.checkBox.text = stateColors<Color>(palette.checkText, convert);
+    theme.checkBox.back = stateColors<Color>(palette.checkBack, convert);
+    theme.checkBox.border = stateColors<Color>(palette.checkBorder, convert);
     return theme;
 }
 
@@ -200,6 +225,16 @@ Theme selectTheme(int dpi)
 {
     initDarkMode();
     return selectTheme(dpi, highContrastOn(), isWindows10OrLater(), darkMode());
+}
+
+bool appearanceChanged(UINT message, LPARAM lParam)
+{
+    if (message != WM_SETTINGCHANGE) {
+        return message == WM_SYSCOLORCHANGE || message == WM_THEMECHANGED;
+    }
+    // The light or dark setting is announced under this name.
+    const auto* setting = reinterpret_cast<const wchar_t*>(lParam);
+    return setting && std::wcscmp(setting, L"ImmersiveColorSet") == 0;
 }
 
 Theme selectTheme(int dpi, bool highContrast, bool windows10OrLater, const DarkMode& dark)

@@ -50,6 +50,8 @@ struct ListStyle {
 // Every size and colour the toolkit draws with, made for one DPI. A plain
 // value: nothing changes a theme in place; a new one is made and handed out.
 struct Theme {
+    // The DPI the sizes are made for.
+    int dpi = 0;
     std::wstring fontFace;
     int fontHeight = 0;
     int margin = 0;
@@ -67,7 +69,14 @@ struct Theme {
     ListStyle comboList;
     FrameStyle groupBox;
     ItemColors label;
+    // A refused value's reason beside its field: the words carry the
+    // reason, the colour only draws the eye.
+    ItemColors reason;
     FrameStyle textBox;
+    // The square of a check box: its mark in text, its face in back; the
+    // caption beside it takes the label's colours.
+    BoxStyle checkBox;
+    int checkBoxSize = 0;
 };
 
 Theme lightTheme(int dpi);
@@ -78,6 +87,10 @@ Theme systemColorTheme(int dpi);
 // The variant the system asks for: high contrast wins over the user's dark
 // setting, which counts only where the dark-mode entry points exist.
 Theme selectTheme(int dpi);
+// Whether a message tells that the system's appearance changed: its
+// colours, its visual style, or the setting of light or dark apps.
+bool appearanceChanged(UINT message, LPARAM lParam);
+
 // The same choice from given facts; tells the dark-mode entry points to
 // follow the system before asking them.
 Theme selectTheme(int dpi, bool highContrast, bool windows10OrLater, const DarkMode& darkMode);

@@ -34,15 +34,17 @@ HINSTANCE processModule()
 
 }
 
-Window::Window(const std::wstring& name, const std::wstring& caption, DWORD windowStyle, DWORD extendedStyle)
-    : className(name)
+Window::Window(const std::wstring& name, const std::wstring& caption, DWORD windowStyle, DWORD extendedStyle,
+               Window* ownerWindow)
+    : owner(ownerWindow)
+    , className(name)
     , title(caption)
     , style(windowStyle)
     , exStyle(extendedStyle)
 {
     registerClass();
-    hwnd = CreateWindowExW(exStyle, className.c_str(), title.c_str(), style, 0, 0, 0, 0, nullptr, nullptr,
-                           processModule(), nullptr);
+    hwnd = CreateWindowExW(exStyle, className.c_str(), title.c_str(), style, 0, 0, 0, 0, owner ? owner->hwnd : nullptr,
+                           nullptr, processModule(), nullptr);
     if (!hwnd) {
         unregisterClass();
         throw L"CreateWindowExW failed.";
@@ -96,6 +98,7 @@ void Window::setBaseEntries()
     messageHandlers[WM_PAINT] = messageHandler(this, &Window::onPaint);
     messageHandlers[WM_GETMINMAXINFO] = messageHandler(this, &Window::onGetMinMaxInfo);
     messageHandlers[WM_DRAWITEM] = messageHandler(this, &Window::onDrawItem);
+    messageHandlers[WM_NOTIFY] = messageHandler(this, &Window::onNotify);
     messageHandlers[WM_COMMAND] = messageHandler(this, &Window::onCommand);
     for (const UINT message :
          std::initializer_list<UINT>{WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC}) {
@@ -219,6 +222,12 @@ LRESULT Window::onDrawItem(WPARAM wParam, LPARAM lParam)
 {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     return reflect(item ? item->hwndItem : nullptr, WM_DRAWITEM, wParam, lParam);
+}
+
+LRESULT Window::onNotify(WPARAM wParam, LPARAM lParam)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    return reflect(header ? header->hwndFrom : nullptr, WM_NOTIFY, wParam, lParam);
 }
 
 LRESULT Window::onControlColor(WPARAM wParam, LPARAM lParam, UINT message)

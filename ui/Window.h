@@ -21,7 +21,9 @@ public:
     // size and the light theme of its DPI. Raises "RegisterClassExW failed."
     // (the name is taken, for instance by another live window) or
     // "CreateWindowExW failed."; "GetDC failed." when its DPI cannot be read.
-    Window(const std::wstring& className, const std::wstring& title, DWORD style, DWORD exStyle);
+    // A window with an owner stays above it and goes with it.
+    Window(const std::wstring& className, const std::wstring& title, DWORD style, DWORD exStyle,
+           Window* ownerWindow = nullptr);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     // Detaches, destroys the native window and unregisters the class.
@@ -41,7 +43,7 @@ public:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd = nullptr;
-    // Window whose input is disabled while this one runs; never owned.
+    // Window whose input is disabled while this one runs (a dialog); never owned.
     Window* owner = nullptr;
     // Outer rectangle and client size, as last recorded on a position change.
     int x = 0;
@@ -88,6 +90,7 @@ private:
     LRESULT onPaint(WPARAM wParam, LPARAM lParam);
     LRESULT onGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
     LRESULT onDrawItem(WPARAM wParam, LPARAM lParam);
+    LRESULT onNotify(WPARAM wParam, LPARAM lParam);
     LRESULT onCommand(WPARAM wParam, LPARAM lParam);
     LRESULT onControlColor(WPARAM wParam, LPARAM lParam, UINT message);
     LRESULT onWindowPosChanged(WPARAM wParam, LPARAM lParam);

@@ -1,10 +1,15 @@
+#include "controls/support/DialogScript.h"
 #include "controls/support/HighContrastColors.h"
 #include "controls/support/PaintChecks.h"
+#include "ui/QuestionBox.h"
 #include "ui/Window.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
+#include "ui/controls/Field.h"
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
+#include "ui/controls/ListView.h"
 #include "ui/controls/TextBox.h"
 #include "ui/support/DibCanvas.h"
 #include "ui/support/UiTestSupport.h"
@@ -73,7 +78,7 @@ public:
     using ComboBox::listWindow;
 };
 
-enum class Kind { Button, ComboBox, TextBox, DataView, Label, GroupBox };
+enum class Kind { Button, ComboBox, TextBox, DataView, Label, GroupBox, CheckBox };
 
 struct Cell {
     UI::Control* control;
@@ -156,6 +161,32 @@ public:
             }
         });
         top += 2 * lineHeight + theme.margin;
+        row(L"Check box", top, lineHeight, [&](ControlState state, int left) {
+            auto& box =
+                posed<UI::Controls::CheckBox>(Kind::CheckBox, state, left, top, columnWidth, lineHeight, L"&Backup");
+            box.setChecked(state != ControlState::Normal);
+            if (state == ControlState::Pressed || state == ControlState::Disabled) {
+                SendMessageW(box.handle(), BM_SETSTATE, TRUE, 0);
+            }
+        });
+        top += lineHeight + theme.margin;
+        // A refused field in the first three columns, a list with a selected
+        // row in the next two.
+        add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"Field, list");
+        field = std::make_unique<UI::Controls::Field>(window);
+        field->setTheme(theme);
+        field->setFont(uiFont);
+        field->place(columnLeft(0), top, columnWidth, columnLeft(3) - columnLeft(1) - theme.margin);
+        field->setValue(L"DE14128");
+        field->refuse(L"Three letters and four digits.");
+        listView = &add<UI::Controls::ListView>(columnLeft(3), top, columnLeft(5) - columnLeft(3) - theme.margin,
+                                                3 * lineHeight);
+        listView->setTheme(theme);
+        listView->setColumns({{L"Saved", 70}, {L"Monitor", 90}, {L"Size", 44}});
+        listView->addRow({L"2026-03-01 10:00", L"DEL4128 - DELL U2415", L"256"});
+        listView->addRow({L"2026-03-02 11:30", L"GSM5B7F - LG ULTRAWIDE", L"128"});
+        listView->select(1);
+        top += 3 * lineHeight + theme.margin;
         add<UI::Controls::Label>(theme.margin, top, theme.buttonWidth, lineHeight, L"Open list");
         openCombo = &add<OpenComboBox>(columnLeft(0), top, columnWidth, 5 * lineHeight);
         fill(*openCombo, 1);
@@ -217,6 +248,8 @@ public:
     UI::Font uiFont;
     UI::Font dataFont;
     std::vector<Cell> cells;
+    std::unique_ptr<UI::Controls::Field> field;
+    UI::Controls::ListView* listView = nullptr;
     OpenComboBox* openCombo = nullptr;
     int openComboItems = 0;
 
@@ -268,23 +301,38 @@ private:
     std::vector<std::unique_ptr<UI::Control>> controls;
 };
 
-class GalleryTest : public testing::TestWithParam<Variant> {};
+// The gallery of the variant, shown, under the high-contrast colours when
+// the variant asks for them.
+class GalleryTest : public testing::TestWithParam<Variant> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().highContrast) {
+            highContrast.emplace();
+        }
+        gallery.emplace(GetParam());
+        gallery->show();
+    }
+
+    // Keeps a screenshot as <what>-<variant>-<dpi>dpi.png.
+    static void save(const DibCanvas& shot, const std::string& what, int dpi)
+    {
+        const std::string name = what + "-" + GetParam().name + "-" + std::to_string(dpi) + "dpi.png";
+        EXPECT_TRUE(shot.savePng(screenshotFolder() + L"\\" + std::wstring(name.begin(), name.end())));
+    }
+
+    std::optional<HighContrastColors> highContrast;
+    std::optional<Gallery> gallery;
+};
 
 TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
 {
-    std::optional<HighContrastColors> highContrast;
-    if (GetParam().highContrast) {
-        highContrast.emplace();
-    }
-    Gallery gallery(GetParam());
-    gallery.show();
-    const auto shot = gallery.capture();
-    const std::string name = std::string(GetParam().name) + "-" + std::to_string(gallery.window.dpi) + "dpi";
-    EXPECT_TRUE(shot->savePng(screenshotFolder() + L"\\gallery-" + std::wstring(name.begin(), name.end()) + L".png"));
+    const auto shot = gallery->capture();
+    save(*shot, "gallery", gallery->window.dpi);
 
-    const UI::Theme& theme = gallery.theme;
-    for (const Cell& cell : gallery.cells) {
-        const RECT box = gallery.rectOf(cell.control->handle());
+    const UI::Theme& theme = gallery->theme;
+    for (const Cell& cell : gallery->cells) {
+        const RECT box = gallery->rectOf(cell.control->handle());
         const ControlState state = cell.state;
         const auto where = testing::Message() << static_cast<int>(cell.kind) << "/" << static_cast<int>(state);
         switch (cell.kind) {
@@ -312,9 +360,18 @@ TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
             EXPECT_FALSE(shot->filled(box, pair.back)) << where;
             break;
         }
+        case Kind::CheckBox: {
+            const int size = theme.checkBoxSize;
+            const LONG top = (box.top + box.bottom - size) / 2;
+            const RECT square{box.left, top, box.left + size, top + size};
+            const UI::BoxStyle& style = theme.checkBox;
+            EXPECT_TRUE(paintedBox(*shot, square, style.border[state], style.borderWidth[state], style.back[state]))
+                << where;
+            break;
+        }
         case Kind::GroupBox: {
             RECT frame = box;
-            frame.top += gallery.uiFont.metrics().tmHeight / 2;
+            frame.top += gallery->uiFont.metrics().tmHeight / 2;
             EXPECT_TRUE(paintedBox(*shot, frame, theme.groupBox.border[state], theme.groupBox.borderWidth[state],
                                    theme.windowColor))
                 << where;
@@ -324,16 +381,42 @@ TEST_P(GalleryTest, EveryControlIsPaintedInTheColoursOfItsState)
     }
 
     // The open list: the selected item in the selected pair, the others in the normal one.
-    ASSERT_TRUE(IsWindowVisible(gallery.openCombo->listWindow));
-    const RECT list = gallery.rectOf(gallery.openCombo->listWindow);
-    const int itemHeight = static_cast<int>(SendMessageW(gallery.openCombo->handle(), CB_GETITEMHEIGHT, 0, 0));
+    ASSERT_TRUE(IsWindowVisible(gallery->openCombo->listWindow));
+    const RECT list = gallery->rectOf(gallery->openCombo->listWindow);
+    const int itemHeight = static_cast<int>(SendMessageW(gallery->openCombo->handle(), CB_GETITEMHEIGHT, 0, 0));
     const UI::ItemColors& items = theme.comboList.items;
-    for (int item = 0; item < gallery.openComboItems; ++item) {
+    for (int item = 0; item < gallery->openComboItems; ++item) {
         const RECT row{list.left + 1, list.top + 1 + item * itemHeight, list.right - 1,
                        list.top + 1 + (item + 1) * itemHeight};
         EXPECT_EQ(mostCommonColor(*shot, row), item == 1 ? items.selected.back : items.normal.back) << item;
     }
-    SendMessageW(gallery.openCombo->handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    SendMessageW(gallery->openCombo->handle(), CB_SHOWDROPDOWN, FALSE, 0);
+
+    // The refused field's reason, the list's rows and its header.
+    EXPECT_EQ(mostCommonColor(*shot, gallery->rectOf(gallery->field->reason.handle())), theme.reason.normal.back);
+    EXPECT_EQ(mostCommonColor(*shot, gallery->rectOf(gallery->listView->handle())), theme.comboList.items.normal.back);
+    EXPECT_EQ(mostCommonColor(*shot, gallery->rectOf(gallery->listView->header())),
+              theme.button.back[ControlState::Normal]);
+}
+
+// The question box of the window's confirmations, over the gallery->
+TEST_P(GalleryTest, QuestionBoxIsPaintedInTheVariant)
+{
+    UI::QuestionBox question(gallery->window, L"Write EDID",
+                             L"The monitor's EDID will be replaced by the loaded one. A backup of it is saved first.",
+                             {L"&Write to monitor", L"Cancel"}, 1);
+    question.themeFor = GetParam().make;
+    std::unique_ptr<DibCanvas> shot;
+    const DialogScript script(question,
+                              {[&] {},
+                               [&] {
+                                   shot = DialogScript::capture(question);
+                                   DialogScript::press(VK_ESCAPE);
+                               }});
+    EXPECT_EQ(question.ask(), 1U);
+    ASSERT_TRUE(shot);
+    save(*shot, "question", question.dpi);
+    EXPECT_EQ(mostCommonColor(*shot, RECT{0, 0, shot->width(), shot->height()}), question.theme.windowColor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, GalleryTest,

@@ -142,3 +142,39 @@ TEST_F(FontTest, FailedMeasuringDeletesTheFontAndReleasesTheScreen)
 }
 
 }
+
+namespace {
+
+// Width and height as the controls draw the text: an access key's '&' takes
+// no room in a caption, but a message shows it; a wrapped text grows by
+// whole lines.
+TEST(FontMeasureTest, CaptionWidthLeavesTheAccessKeyMarkOut)
+{
+    const UI::Font font(L"Tahoma", 16);
+    const int plain = font.textWidth(L"Save");
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(font.textWidth(L"&Save"), plain);
+    EXPECT_GT(font.textWidth(L"Save && close"), font.textWidth(L"Save  close"));
+    EXPECT_EQ(font.textWidth(L""), 0);
+}
+
+TEST(FontMeasureTest, WrappedHeightCountsItsLines)
+{
+    const UI::Font font(L"Tahoma", 16);
+    const int line = font.metrics().tmHeight;
+    const std::wstring text = L"The monitor's EDID will be replaced by the loaded one.";
+    EXPECT_EQ(font.textHeight(text, font.textWidth(text) + 1), line);
+    const int wrapped = font.textHeight(text, font.textWidth(text) / 2 + 1);
+    EXPECT_GE(wrapped, 2 * line);
+    EXPECT_EQ(wrapped % line, 0);
+}
+
+TEST(FontMeasureTest, UnmeasurableTextIsZero)
+{
+    const UI::Font font(L"Tahoma", 16);
+    ImportHook hook("gdi32.dll", "SelectObject", reinterpret_cast<void*>(&refuseFonts));
+    EXPECT_EQ(font.textWidth(L"Save"), 0);
+    EXPECT_EQ(font.textHeight(L"Save", 100), 0);
+}
+
+}

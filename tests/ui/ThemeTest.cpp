@@ -77,6 +77,8 @@ std::vector<TextOnBack> textOnBack(const UI::Theme& theme)
     addItems(pairs, "textBox", theme.textBox.colors);
     addItems(pairs, "groupBox", theme.groupBox.colors);
     addItems(pairs, "label", theme.label);
+    addItems(pairs, "reason", theme.reason);
+    addBox(pairs, "checkBox", theme.checkBox);
     return pairs;
 }
 
@@ -385,5 +387,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Choice{"NoEntryPoints", false, true, false, TRUE, "light", {}},
                     Choice{"BeforeWindows10", false, false, true, TRUE, "light", {}}),
     [](const testing::TestParamInfo<Choice>& choice) { return choice.param.name; });
+
+}
+
+namespace {
+
+struct AppearanceCase {
+    const char* name;
+    UINT message;
+    const wchar_t* setting;
+    bool changed;
+};
+
+const AppearanceCase appearanceCases[] = {
+    {"SystemColours", WM_SYSCOLORCHANGE, nullptr, true},
+    {"VisualStyle", WM_THEMECHANGED, nullptr, true},
+    {"LightOrDarkApps", WM_SETTINGCHANGE, L"ImmersiveColorSet", true},
+    {"OtherSetting", WM_SETTINGCHANGE, L"intl", false},
+    {"SettingWithoutName", WM_SETTINGCHANGE, nullptr, false},
+    {"OtherMessage", WM_SIZE, nullptr, false},
+};
+
+class AppearanceChangeTest : public testing::TestWithParam<AppearanceCase> {};
+
+TEST_P(AppearanceChangeTest, OnlyAppearanceMessagesAskForANewTheme)
+{
+    EXPECT_EQ(UI::appearanceChanged(GetParam().message, reinterpret_cast<LPARAM>(GetParam().setting)),
+              GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, AppearanceChangeTest, testing::ValuesIn(appearanceCases),
+                         [](const testing::TestParamInfo<AppearanceCase>& change) { return change.param.name; });
 
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <dwmapi.h>
 
 #include <initializer_list>
@@ -130,6 +131,30 @@ TEST_F(WindowTest, DrawItemGoesToTheControlNamedByTheRequest)
     EXPECT_EQ(send(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item)), 22);
     EXPECT_EQ(seen, reinterpret_cast<LPARAM>(&item));
     EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(WindowTest, NotificationGoesToTheControlThatSentIt)
+{
+    UI::Control first(window, L"STATIC", L"", 0);
+    UI::Control second(window, L"STATIC", L"", 0);
+    first.setMessageHandler(WM_NOTIFY, recorder("first", 11));
+    LPARAM seen = 0;
+    second.setMessageHandler(WM_NOTIFY, [&](WPARAM, LPARAM lParam, UINT) -> LRESULT {
+        seen = lParam;
+        return 22;
+    });
+    NMHDR notice{second.handle(), 0, NM_CLICK};
+    EXPECT_EQ(send(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice)), 22);
+    EXPECT_EQ(seen, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(WindowTest, OwnedWindowStaysWithItsOwner)
+{
+    UI::Window owned(uniqueClassName(), L"Owned", frameStyle, 0, &window);
+    EXPECT_EQ(owned.owner, &window);
+    EXPECT_EQ(GetWindow(owned.hwnd, GW_OWNER), window.hwnd);
+    EXPECT_EQ(window.owner, nullptr);
 }
 
 TEST_F(WindowTest, ColourQueriesGoToTheControlWithTheirOwnMessageNumber)

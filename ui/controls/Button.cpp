@@ -58,13 +58,4 @@ LRESULT Button::onControlColor(WPARAM wParam, LPARAM)
     return answerBrush(wParam, theme_.windowColor);
 }
 
-LRESULT Button::onDoubleClick(WPARAM wParam, LPARAM lParam)
-{
-    // The native owner-drawn button reports a double-click as
-    // BN_DOUBLECLICKED and no press; as a press, the second click of a quick
-    // pair is reported like the first.
-    SendMessageW(hwnd, WM_LBUTTONDOWN, wParam, lParam);
-    return 0;
-}
-
 }

@@ -18,7 +18,6 @@ private:
     LRESULT onGetDlgCode(WPARAM wParam, LPARAM lParam);
     LRESULT onKeyDown(WPARAM wParam, LPARAM lParam);
     LRESULT onControlColor(WPARAM wParam, LPARAM lParam);
-    LRESULT onDoubleClick(WPARAM wParam, LPARAM lParam);
 };
 
 }

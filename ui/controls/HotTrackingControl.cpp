@@ -55,6 +55,12 @@ LRESULT HotTrackingControl::onFocusChange(WPARAM wParam, LPARAM lParam, UINT mes
     return forward(message, wParam, lParam);
 }
 
+LRESULT HotTrackingControl::onDoubleClick(WPARAM wParam, LPARAM lParam)
+{
+    SendMessageW(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+    return 0;
+}
+
 bool HotTrackingControl::repaintsWhenLeft() const
 {
     return true;

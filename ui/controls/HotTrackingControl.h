@@ -28,6 +28,11 @@ protected:
     // state, frame included. Forwarded.
     LRESULT onFocusChange(WPARAM wParam, LPARAM lParam, UINT message);
 
+    // WM_LBUTTONDBLCLK of an owner-drawn button: the native control reports
+    // a double-click as BN_DOUBLECLICKED and no press; as a press, the
+    // second click of a quick pair is reported like the first.
+    LRESULT onDoubleClick(WPARAM wParam, LPARAM lParam);
+
     // Whether losing the pointer repaints the control.
     virtual bool repaintsWhenLeft() const;
 

@@ -5,8 +5,11 @@
 
 namespace UI::Controls {
 
-Label::Label(const Window& parent, const std::wstring& caption)
+Label::Label(const Window& parent, const std::wstring& caption, std::uint32_t textFormat,
+             ItemColors Theme::*themeColors)
     : Control(parent, L"STATIC", caption, SS_OWNERDRAW)
+    , format(textFormat)
+    , colorsEntry(themeColors)
 {
     setMessageHandler(WM_DRAWITEM, messageHandler(this, &Label::onDrawItem));
     setMessageHandler(WM_CTLCOLORSTATIC, messageHandler(this, &Label::onControlColor));
@@ -14,7 +17,8 @@ Label::Label(const Window& parent, const std::wstring& caption)
 
 const ColorPair& Label::colors() const
 {
-    return isEnabled() ? theme_.label.normal : theme_.label.disabled;
+    const ItemColors& entry = theme_.*colorsEntry;
+    return isEnabled() ? entry.normal : entry.disabled;
 }
 
 LRESULT Label::onDrawItem(WPARAM, LPARAM)

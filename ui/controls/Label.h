@@ -6,15 +6,20 @@
 
 namespace UI::Controls {
 
-// One line of text painted from the theme: an owner-drawn "STATIC".
+// Text painted from the theme: an owner-drawn "STATIC". By default one line
+// at the left, centred vertically, in the label colours; a '&' in it names
+// the access key of the field after it.
 class Label : public Control {
 public:
+    // format: as DrawTextW takes it; colors: the theme's pairs to paint in.
     // Raises "CreateWindowExW failed.".
-    Label(const Window& parent, const std::wstring& caption);
+    Label(const Window& parent, const std::wstring& caption, std::uint32_t textFormat = DT_VCENTER | DT_SINGLELINE,
+          ItemColors Theme::*themeColors = &Theme::label);
 
 protected:
-    // The DrawTextW format of the text: at the left, centred vertically.
-    std::uint32_t format = DT_VCENTER | DT_SINGLELINE;
+    // The DrawTextW format of the text.
+    std::uint32_t format;
+    ItemColors Theme::*colorsEntry;
 
 private:
     const ColorPair& colors() const;

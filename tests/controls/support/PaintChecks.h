@@ -25,6 +25,18 @@ testing::AssertionResult paintedBox(const DibCanvas& shot, const RECT& box, COLO
 // face in back anywhere.
 bool focusLineDrawn(const DibCanvas& shot, const RECT& box, int inset, COLORREF back);
 
+// Each theme variant: the cases of the controls painted enabled only.
+struct ThemeCase {
+    const char* name;
+    UI::Theme (*make)(int);
+};
+
+inline constexpr ThemeCase themeCases[] = {
+    {"Light", UI::lightTheme},
+    {"Dark", UI::darkTheme},
+    {"System", UI::systemColorTheme},
+};
+
 // Each theme variant, with the control enabled and disabled: the cases of
 // the controls whose painting depends on nothing else.
 struct ThemeEnabledCase {
