@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one or more of the project's builds:
-#   native  g++ with AddressSanitizer and UndefinedBehaviorSanitizer, for the tests
+#   native  g++ with AddressSanitizer, UndefinedBehaviorSanitizer and _GLIBCXX_ASSERTIONS, for the tests
 #   fuzz    clang with libFuzzer, the data library's fuzz targets only
 #   win64   Windows x86_64 through mingw-w64
 #   win32   Windows i686 through mingw-w64
