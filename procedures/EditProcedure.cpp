@@ -82,7 +82,9 @@ Parsed<Change> parse(const EditProcedure::Request& request, bool force)
         });
     }
     if (option == L"--product-id") {
-        return {always([id = ascii(value)](DisplayData& data) { EdidProductIdEdit::write(data, id); }), {}};
+        return from(EditValues::productId(value), [](const std::string& id) {
+            return always([id](DisplayData& data) { EdidProductIdEdit::write(data, id); });
+        });
     }
     if (option == L"--drop-extension") {
         return from(EditValues::extension(value), dropExtension);
@@ -110,6 +112,13 @@ Parsed<Change> parse(const EditProcedure::Request& request, bool force)
         });
     }
     return Parsed<Change>::refused(L"This change is not known.");
+}
+
+// A bad product ID was long refused only as its change was made; the command
+// line still words it as a refused change although nothing is applied now.
+EditProcedure::Result valueRefusal(const EditProcedure::Request& request)
+{
+    return request.option == L"--product-id" ? EditProcedure::Result::refused : EditProcedure::Result::badValue;
 }
 
 using Fields = std::vector<SummaryLines::Field>;
@@ -189,7 +198,7 @@ EditProcedure::Outcome EditProcedure::run(const DisplayData& data, const std::ve
     for (std::size_t i = 0; i < requests.size(); ++i) {
         auto parsed = parse(requests[i], force);
         if (!parsed.value) {
-            outcome.result = Result::badValue;
+            outcome.result = valueRefusal(requests[i]);
             outcome.failed = i;
             outcome.problem = parsed.refusal;
             return outcome;
@@ -204,10 +213,14 @@ EditProcedure::Outcome EditProcedure::run(const DisplayData& data, const std::ve
         } catch (const wchar_t* problem) {
             outcome.result = Result::refused;
             outcome.problem = problem;
-            return outcome;
         }
         if (!outcome.modesLeftOut.empty()) {
             outcome.result = Result::modesLeftOut;
+        }
+        // The changes made before the one that failed are reported, but
+        // their data are not kept: a list is made whole or not at all.
+        if (outcome.result != Result::done) {
+            outcome.data = data;
             return outcome;
         }
         outcome.steps.push_back(report(before, outcome.data));

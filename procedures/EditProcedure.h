@@ -26,7 +26,8 @@ public:
         damagedHeader,
         // A request's value cannot be read; problem says why.
         badValue,
-        // A change cannot be made; problem says why.
+        // A change cannot be made; problem says why. A product ID that is
+        // not one is refused so too, before any change is made.
         refused,
         // Range limits would leave out modes the EDID lists (modesLeftOut).
         modesLeftOut,
@@ -52,8 +53,9 @@ public:
         std::size_t failed = 0;
         std::wstring problem;
         std::vector<EdidModes::Mode> modesLeftOut;
-        // One per change made, in order.
+        // One per change made, in order, up to the one that failed.
         std::vector<StepReport> steps;
+        // The data with every change made; when one failed, the data as given.
         DisplayData data;
     };
 

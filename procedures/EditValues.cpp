@@ -1,7 +1,7 @@
 #include "procedures/EditValues.h"
 
-#include "data/block/DisplayDataLayout.h"
 #include "data/edid/CvtTiming.h"
+#include "data/edid/EdidProductId.h"
 
 #include <optional>
 #include <tuple>
@@ -43,6 +43,8 @@ std::vector<std::wstring_view> split(std::wstring_view text, wchar_t separator)
 }
 
 constexpr std::int64_t maxSerial = 0xFFFFFFFF;
+// The base block's count byte numbers at most 255 extension blocks.
+constexpr std::int64_t maxExtension = 0xFF;
 constexpr std::int64_t maxRate = 9999;
 constexpr std::int64_t maxModeFigure = 99999;
 
@@ -93,7 +95,7 @@ Parsed<std::int32_t> extension(std::wstring_view text)
     if (text == L"all") {
         return {0, {}};
     }
-    const auto index = decimal(text, EdidLayout::blockSize);
+    const auto index = decimal(text, maxExtension);
     if (!index || *index == 0) {
         return Parsed<std::int32_t>::refused(L"--drop-extension takes a block number from 1, or all.");
     }
@@ -117,6 +119,15 @@ Parsed<EdidRangeLimitsEdit::Limits> range(std::wstring_view text)
         limits.maxPixelClockMHz = static_cast<int>(*clock);
     }
     return {limits, {}};
+}
+
+Parsed<std::string> productId(std::wstring_view text)
+{
+    auto id = EdidProductId::parse(text);
+    if (!id) {
+        return Parsed<std::string>::refused(EdidProductId::refusal);
+    }
+    return {std::move(id), {}};
 }
 
 Parsed<EdidModeEdit::Mode> mode(std::wstring_view text)

@@ -6,6 +6,7 @@
 #include "procedures/Parsed.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The values of the edits as a user types them, in the command line's
@@ -18,6 +19,9 @@ Parsed<std::uint32_t> serial(std::wstring_view text);
 Parsed<std::int32_t> extension(std::wstring_view text);
 // V1-V2:H1-H2 or V1-V2:H1-H2:MHZ.
 Parsed<EdidRangeLimitsEdit::Limits> range(std::wstring_view text);
+// Three letters and four hexadecimal digits, in either case; the ID in
+// uppercase.
+Parsed<std::string> productId(std::wstring_view text);
 // WIDTHxHEIGHT@HZ.
 Parsed<EdidModeEdit::Mode> mode(std::wstring_view text);
 // WIDTHxHEIGHT@HZ, optionally followed by :cvt, :rb or :rb2: the CVT timing

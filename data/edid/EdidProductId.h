@@ -11,6 +11,9 @@ class EdidProductId {
 public:
     static constexpr std::size_t letterCount = 3;
     static constexpr std::size_t codeDigits = 4;
+    // Why text that parse takes nothing from is no product ID.
+    static constexpr const wchar_t* refusal =
+        L"A product ID is three letters and four hexadecimal digits, e.g. ABC1234.";
 
     // The ID in its own form, letters and digits made uppercase; nothing
     // when text is not three letters and four hexadecimal digits. Nothing

@@ -14,12 +14,14 @@ void setExtensionCount(DisplayData& data, std::int32_t count)
     data.fixChecksum(0, EdidLayout::blockSize);
 }
 
-// A block map in block 1 gives the tags of blocks 2 onwards, one a byte
-// from its byte 1; the removed block's entry goes and the later ones move up.
+// A block map in block 1 gives the tags of blocks 2 to 127, one a byte from
+// its byte 1; the removed block's entry goes and the later ones move up. A
+// block after 127 has no entry in it.
 void removeFromBlockMap(DisplayData& data, std::int32_t index)
 {
     const std::int32_t map = EdidLayout::blockSize;
-    if (index < 2 || byteAt(data, map) != EdidLayout::blockMapTag) {
+    const std::int32_t lastMapped = EdidLayout::blockSize - 1;
+    if (index < 2 || index > lastMapped || byteAt(data, map) != EdidLayout::blockMapTag) {
         return;
     }
     const auto entry = data.bytes.begin() + map + index - 1;

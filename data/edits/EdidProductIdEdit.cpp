@@ -11,7 +11,7 @@ void EdidProductIdEdit::write(DisplayData& data, const std::string& productId)
 {
     const std::optional<std::string> parsed = EdidProductId::parse(productId);
     if (!parsed) {
-        throw L"A product ID is three letters and four hexadecimal digits, e.g. ABC1234.";
+        throw EdidProductId::refusal;
     }
     const std::string& id = *parsed;
     unsigned manufacturer = 0;

@@ -240,6 +240,28 @@ TEST(EdidExtensionDropTest, RemovesABlockAndUpdatesCountAndBlockMap)
     EXPECT_TRUE(data.edidChecksumValid());
 }
 
+TEST(EdidExtensionDropTest, ABlockPastTheBlockMapsEntriesLeavesThemAlone)
+{
+    // 129 extension blocks: the map names blocks 2 to 127, one of them past it.
+    DisplayData data = withBlockMap();
+    Bytes bytes(data.bytes.begin(), data.bytes.begin() + 2 * 128);
+    std::fill(bytes.begin() + 128 + 1, bytes.begin() + 2 * 128 - 1, std::uint8_t{0x02});
+    for (int block = 2; block <= 129; ++block) {
+        bytes.insert(bytes.end(), data.bytes.begin() + 2 * 128, data.bytes.begin() + 3 * 128);
+    }
+    bytes[126] = 129;
+    data = DisplayData(bytes);
+    data.fixEdidChecksums();
+    const Bytes map(data.bytes.begin() + 128, data.bytes.begin() + 2 * 128);
+    for (const std::int32_t block : {129, 128}) {
+        SCOPED_TRACE(block);
+        EdidExtensionDrop::drop(data, block);
+        EXPECT_EQ(Bytes(data.bytes.begin() + 128, data.bytes.begin() + 2 * 128), map);
+    }
+    EXPECT_EQ(data.bytes[126], 127);
+    EXPECT_TRUE(data.edidChecksumValid());
+}
+
 TEST(EdidExtensionDropTest, DropsAllOrRefusesABlockNotHeld)
 {
     DisplayData data = withExtension();
