@@ -160,8 +160,13 @@ Parsed<DetailedTiming> cvtMode(std::wstring_view text)
     if (!formula) {
         return Parsed<DetailedTiming>::refused(L"The timing formula is cvt, rb or rb2.");
     }
+    // A timing no detailed timing holds is refused here already, so that a
+    // field refuses it as it is typed, not only the change that adds it.
     try {
-        return {CvtTiming::compute(size.value->width, size.value->height, size.value->refreshHz, *formula), {}};
+        const DetailedTiming timing =
+            CvtTiming::compute(size.value->width, size.value->height, size.value->refreshHz, *formula);
+        timing.checkFits();
+        return {timing, {}};
     } catch (const wchar_t* problem) {
         return Parsed<DetailedTiming>::refused(problem);
     }

@@ -25,7 +25,7 @@ Parsed<std::string> productId(std::wstring_view text);
 // WIDTHxHEIGHT@HZ.
 Parsed<EdidModeEdit::Mode> mode(std::wstring_view text);
 // WIDTHxHEIGHT@HZ, optionally followed by :cvt, :rb or :rb2: the CVT timing
-// of the mode.
+// of the mode, refused when a detailed timing cannot hold it.
 Parsed<DetailedTiming> cvtMode(std::wstring_view text);
 
 } // namespace EditValues

@@ -64,7 +64,7 @@ DetailedTiming DetailedTiming::decode(const DisplayData& data, std::int32_t offs
     return timing;
 }
 
-void DetailedTiming::encode(DisplayData& data, std::int32_t offset) const
+void DetailedTiming::checkFits() const
 {
     if (pixelClockKHz <= 0 || pixelClockKHz / DetailedTimingLayout::pixelClockKHzUnit > maxClockUnits) {
         throw L"The pixel clock does not fit a detailed timing, which holds at most 655.35 MHz.";
@@ -75,6 +75,11 @@ void DetailedTiming::encode(DisplayData& data, std::int32_t offset) const
         || std::max(verticalFrontPorch, verticalSync) > maxSixBits) {
         throw L"The mode is larger than a detailed timing can describe.";
     }
+}
+
+void DetailedTiming::encode(DisplayData& data, std::int32_t offset) const
+{
+    checkFits();
     const auto at = [&data, offset](std::int32_t field) -> std::uint8_t& {
         return data.bytes[static_cast<std::size_t>(offset + field)];
     };

@@ -30,6 +30,8 @@ struct DetailedTiming {
     // Raises a message when a figure does not fit its field: the clock in
     // 10 kHz steps up to 655.35 MHz, the active and blanking counts up to
     // 4095, the porches and syncs up to 1023 pixels and 63 lines.
+    void checkFits() const;
+    // Raises checkFits's message when a figure does not fit.
     void encode(DisplayData& data, std::int32_t offset) const;
 
     // Frames a second (fields when interlaced), rounded to the nearest;

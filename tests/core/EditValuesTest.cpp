@@ -10,6 +10,20 @@
 #include <string>
 #include <vector>
 
+// In the namespace of the values, where the comparisons of their optionals
+// look.
+static bool operator==(const EdidModeEdit::Mode& a, const EdidModeEdit::Mode& b)
+{
+    return a.width == b.width && a.height == b.height && a.refreshHz == b.refreshHz;
+}
+
+static bool operator==(const EdidRangeLimitsEdit::Limits& a, const EdidRangeLimitsEdit::Limits& b)
+{
+    return a.minVerticalHz == b.minVerticalHz && a.maxVerticalHz == b.maxVerticalHz
+        && a.minHorizontalKHz == b.minHorizontalKHz && a.maxHorizontalKHz == b.maxHorizontalKHz
+        && a.maxPixelClockMHz == b.maxPixelClockMHz;
+}
+
 namespace {
 
 template <class Value>
@@ -29,18 +43,6 @@ void expectParsed(Parse parse, const std::vector<ValueCase<Value>>& cases, const
         EXPECT_EQ(parsed.value, c.value);
         EXPECT_EQ(parsed.refusal, c.value ? L"" : refusal);
     }
-}
-
-bool operator==(const EdidModeEdit::Mode& a, const EdidModeEdit::Mode& b)
-{
-    return a.width == b.width && a.height == b.height && a.refreshHz == b.refreshHz;
-}
-
-bool operator==(const EdidRangeLimitsEdit::Limits& a, const EdidRangeLimitsEdit::Limits& b)
-{
-    return a.minVerticalHz == b.minVerticalHz && a.maxVerticalHz == b.maxVerticalHz
-        && a.minHorizontalKHz == b.minHorizontalKHz && a.maxHorizontalKHz == b.maxHorizontalKHz
-        && a.maxPixelClockMHz == b.maxPixelClockMHz;
 }
 
 } // namespace
@@ -181,7 +183,8 @@ TEST(EditValuesTest, CvtModeComputesTheTimingOfItsFormula)
         {L"1920x1080@60:rb", 138500, {}},
         {L"1920x1080@60:cvt", 173000, {}},
         {L"1920x1080@60:rb2", 133320, {}},
-        {L"8x8@1", 0, {}},
+        // A clock that rounds to nothing is no detailed timing either.
+        {L"8x8@1", 0, L"The pixel clock does not fit a detailed timing, which holds at most 655.35 MHz."},
         {L"1920x1080@60:RB", 0, formula},
         {L"1920x1080@60:gtf", 0, formula},
         {L"1920x1080@60:", 0, formula},
