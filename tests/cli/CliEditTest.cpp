@@ -142,6 +142,20 @@ TEST(CliEditTest, BadValuesAndImpossibleEditsWriteNothing)
     }
 }
 
+// A product ID is read with the other values, before any change is made
+// and reported, and keeps the words of a refused change.
+TEST(CliEditTest, ABadProductIdStopsBeforeAnyChangeIsMade)
+{
+    ScratchFolder folder;
+    const CliRun run = edit(folder, {L"--name", L"X", L"--product-id", L"AB12345"});
+    EXPECT_EQ(run.exitCode, ExitCode::failure);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(
+        run.err,
+        "--product-id: A product ID is three letters and four hexadecimal digits, e.g. ABC1234. Nothing written.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
+}
+
 TEST(CliEditTest, RefusesDataThatIsNotAnEdid)
 {
     ScratchFolder folder;
