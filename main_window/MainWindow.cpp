@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,7 +28,8 @@ constexpr int dumpLines = 16;
 constexpr int selectionFieldInset = 6;
 constexpr wchar_t immersiveColorSet[] = L"ImmersiveColorSet";
 
-// Width of text in a font on the screen; 0 when it cannot be measured.
+// Width of text in a font on the screen as a caption draws it: an access
+// key's ampersand takes no room. 0 when it cannot be measured.
 int textWidth(const UI::Font& font, const std::wstring& text)
 {
     UI::ScreenDC screen;
@@ -35,11 +37,12 @@ int textWidth(const UI::Font& font, const std::wstring& text)
     if (!previous) {
         return 0;
     }
-    SIZE extent{};
-    if (!GetTextExtentPoint32W(screen.handle(), text.c_str(), static_cast<int>(text.size()), &extent)) {
+    RECT extent{};
+    if (!DrawTextW(screen.handle(), text.c_str(), static_cast<int>(text.size()), &extent,
+                   DT_CALCRECT | DT_SINGLELINE)) {
         return 0;
     }
-    return static_cast<int>(extent.cx);
+    return static_cast<int>(extent.right - extent.left);
 }
 
 // A glyph's ink does not fill its cell: the dump's first column starts at
@@ -67,41 +70,28 @@ int bearingDifference(const UI::Font& font)
     return std::max(left - right, 0);
 }
 
-struct RowWidths {
-    int first = 0;
-    int second = 0;
-    int third = 0;
-};
-
-// Three buttons side by side, gaps included, exactly rowWidth wide; each
-// caption gets the same side padding, negative when the captions are wider
-// than the row. The rounding remainder goes to the button named by
-// remainderFirst (the first) or else the third.
-RowWidths buttonRow(const UI::Font& font, const UI::Controls::Button& first, const UI::Controls::Button& second,
-                    const UI::Controls::Button& third, int rowWidth, int gap, bool remainderFirst)
+// The buttons side by side from (x, y), gap apart, exactly rowWidth wide
+// together; each caption gets the same side padding, negative when the
+// captions are wider than the row. The rounding remainder goes to the first
+// button (remainderFirst) or else the last.
+void placeRow(const UI::Font& font, const std::vector<UI::Controls::Button*>& buttons, int x, int y, int rowWidth,
+              int height, int gap, bool remainderFirst)
 {
-    const int w1 = textWidth(font, first.text());
-    const int w2 = textWidth(font, second.text());
-    const int w3 = textWidth(font, third.text());
-    const int padding = (rowWidth - 2 * gap - w1 - w2 - w3) / 6;
-    RowWidths row;
-    if (remainderFirst) {
-        row.third = w3 + 2 * padding;
-        row.second = w2 + 2 * padding;
-        row.first = rowWidth - 2 * gap - row.third - row.second;
-    } else {
-        row.first = w1 + 2 * padding;
-        row.second = w2 + 2 * padding;
-        row.third = rowWidth - 2 * gap - row.first - row.second;
+    const int count = static_cast<int>(buttons.size());
+    std::vector<int> widths;
+    int captions = 0;
+    for (const UI::Controls::Button* button : buttons) {
+        widths.push_back(textWidth(font, button->text()));
+        captions += widths.back();
     }
-    return row;
-}
-
-// The row's buttons side by side from (x, y), gap apart, in its widths.
-void placeRow(const UI::Font& font, const std::array<UI::Controls::Button*, 3>& buttons, const RowWidths& row, int x,
-              int y, int height, int gap)
-{
-    const std::array<int, 3> widths = {row.first, row.second, row.third};
+    const int padding = (rowWidth - (count - 1) * gap - captions) / (2 * count);
+    int taken = 0;
+    for (int& width : widths) {
+        width += 2 * padding;
+        taken += width;
+    }
+    int& remainder = remainderFirst ? widths.front() : widths.back();
+    remainder += rowWidth - (count - 1) * gap - taken;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setFont(font);
         buttons[i]->move(x, y);
@@ -109,8 +99,6 @@ void placeRow(const UI::Font& font, const std::array<UI::Controls::Button*, 3>& 
         x = buttons[i]->right() + gap;
         y = buttons[i]->y();
     }
-}
-
 }
 
 MainWindow::MainWindow(const DisplayList& list)
@@ -125,6 +113,7 @@ MainWindow::MainWindow(const DisplayList& list)
     , loadFileButton(*this, L"Load file...")
     , writeEdidButton(*this, L"Write EDID")
     , writeDisplayIdButton(*this, L"Write DisplayID")
+    , detailsButton(*this, L"De&tails...")
     , closeButton(*this, L"Close")
     , displays(std::make_unique<DisplayList>(list))
     , data(std::make_unique<DisplayData>())
@@ -157,6 +146,7 @@ void MainWindow::registerCommandHandlers()
     loadFileButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onLoadFile));
     writeEdidButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteEdid));
     writeDisplayIdButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteDisplayId));
+    detailsButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onDetails));
     closeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onClose));
     commandHandlers[IDOK] = UI::commandHandler(this, &MainWindow::onDefaultCommand);
     commandHandlers[IDCANCEL] = UI::commandHandler(this, &MainWindow::onClose);
@@ -234,9 +224,6 @@ bool MainWindow::layout(bool resizeWindow)
 
     const int dataWidth = dumpColumns * textWidth(dataFont, L"0") + 2 * p + bearingDifference(dataFont);
     const int dataHeight = dumpLines * static_cast<int>(dataFont.metrics().tmHeight) + 2 * p;
-    const RowWidths upper = buttonRow(uiFont, readEdidButton, readDisplayIdButton, saveFileButton, dataWidth, g, false);
-    const RowWidths lower =
-        buttonRow(uiFont, loadFileButton, writeEdidButton, writeDisplayIdButton, dataWidth, g, true);
 
     setIcon(L"ICON");
 
@@ -250,17 +237,19 @@ bool MainWindow::layout(bool resizeWindow)
     dataGroup.setFont(uiFont);
     dataGroup.move(displayLabel.x(), displaySelector.y() + ch + 2 * m);
 
-    placeRow(uiFont, {&readEdidButton, &readDisplayIdButton, &saveFileButton}, upper, dataGroup.x() + b + m,
-             dataGroup.y() + b + 2 * m, ch, g);
+    placeRow(uiFont, {&readEdidButton, &readDisplayIdButton, &saveFileButton}, dataGroup.x() + b + m,
+             dataGroup.y() + b + 2 * m, dataWidth, ch, g, false);
 
     dataView.setFont(dataFont);
     dataView.move(readEdidButton.x(), readEdidButton.bottom() + m);
     dataView.resize(dataWidth, dataHeight);
 
-    placeRow(uiFont, {&loadFileButton, &writeEdidButton, &writeDisplayIdButton}, lower, dataView.x(),
-             dataView.bottom() + m, ch, g);
+    placeRow(uiFont, {&loadFileButton, &writeEdidButton, &writeDisplayIdButton}, dataView.x(), dataView.bottom() + m,
+             dataWidth, ch, g, true);
+    const std::vector<UI::Controls::Button*> commands = commandRow();
+    placeRow(uiFont, commands, dataView.x(), loadFileButton.bottom() + m, dataWidth, ch, g, false);
 
-    dataGroup.resizeTo(writeDisplayIdButton.right() + b + m, writeDisplayIdButton.bottom() + b + m);
+    dataGroup.resizeTo(dataView.right() + b + m, commands.back()->bottom() + b + m);
 
     closeButton.setFont(uiFont);
     closeButton.move(dataGroup.right() - metrics.buttonWidth, dataGroup.bottom() + m);
@@ -276,6 +265,11 @@ bool MainWindow::layout(bool resizeWindow)
     sizeSelector(m, ch);
     laidOutFor = currentLayoutBasis();
     return true;
+}
+
+std::vector<UI::Controls::Button*> MainWindow::commandRow()
+{
+    return {&detailsButton};
 }
 
 void MainWindow::sizeSelector(int margin, int controlHeight)

@@ -111,7 +111,7 @@ TEST_P(ShowDataTest, SixteenUpperCaseItemsALineWithoutTrailingSpace)
     ASSERT_TRUE(window->showData());
     const std::wstring text = window->dataView.text();
     if (bytes.empty()) {
-        EXPECT_EQ(text, L"");
+        EXPECT_EQ(text, L"No data");
         return;
     }
     const std::vector<std::wstring> lines = splitLines(text);
