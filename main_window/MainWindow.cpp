@@ -6,7 +6,6 @@
 #include "ui/ScreenDC.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstddef>
 #include <cwchar>
