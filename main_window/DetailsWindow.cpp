@@ -34,17 +34,18 @@ std::wstring reportText(const DisplayData& data)
 
 }
 
-DetailsWindow::DetailsWindow(const UI::Window& owner)
+DetailsWindow::DetailsWindow(const UI::Window& mainWindow)
     : Window(ProgramNames::detailsClassName, ProgramNames::detailsTitle, windowStyle, 0)
     , text(*this, L"", textStyle)
-    , ownerWindow(owner)
+    , ownerWindow(mainWindow)
 {
     // An owned window stays above its owner and goes when the owner goes.
-    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner.hwnd));
+    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(mainWindow.hwnd));
     messageHandlers[WM_SIZE] = UI::messageHandler(this, &DetailsWindow::onSize);
     messageHandlers[WM_CLOSE] = UI::messageHandler(this, &DetailsWindow::onCloseRequest);
     messageHandlers[WM_DPICHANGED] = UI::messageHandler(this, &DetailsWindow::onDpiChanged);
     commandHandlers[IDCANCEL] = UI::commandHandler(this, &DetailsWindow::hide);
+    setIcon(L"ICON");
     applyTheme();
     fitToReport();
 }
@@ -117,6 +118,7 @@ LRESULT DetailsWindow::onDpiChanged(WPARAM, LPARAM lParam)
 {
     // The base's observer has read the new DPI already. The system's
     // rectangle keeps the window's size in the new DPI's scale.
+    setIcon(L"ICON");
     applyTheme();
     const auto* suggested = reinterpret_cast<const RECT*>(lParam);
     if (suggested) {

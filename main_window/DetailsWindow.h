@@ -12,9 +12,9 @@
 // shows it again. Resizable: laid out from its client size.
 class DetailsWindow : public UI::Window {
 public:
-    // Creates the window hidden, owned by owner and in owner's theme.
-    // Raises what the toolkit raises.
-    explicit DetailsWindow(const UI::Window& owner);
+    // Creates the window hidden, owned by mainWindow, in the theme the
+    // system asks for. Raises what the toolkit raises.
+    explicit DetailsWindow(const UI::Window& mainWindow);
 
     // The report of data; "No data" when they hold no byte.
     bool showData(const DisplayData& data);

@@ -69,28 +69,38 @@ int bearingDifference(const UI::Font& font)
     return std::max(left - right, 0);
 }
 
-// The buttons side by side from (x, y), gap apart, exactly rowWidth wide
-// together; each caption gets the same side padding, negative when the
-// captions are wider than the row. The rounding remainder goes to the first
-// button (remainderFirst) or else the last.
-void placeRow(const UI::Font& font, const std::vector<UI::Controls::Button*>& buttons, int x, int y, int rowWidth,
-              int height, int gap, bool remainderFirst)
+using ButtonRow = std::vector<UI::Controls::Button*>;
+
+// The widths of a row of buttons gap apart, exactly rowWidth wide together;
+// each caption gets the same side padding, negative when the captions are
+// wider than the row. The rounding remainder goes to the first button
+// (remainderFirst) or else the last.
+std::vector<int> rowWidths(const UI::Font& font, const ButtonRow& buttons, int rowWidth, int gap, bool remainderFirst)
 {
     const int count = static_cast<int>(buttons.size());
+    const int room = rowWidth - (count - 1) * gap;
     std::vector<int> widths;
-    int captions = 0;
     for (const UI::Controls::Button* button : buttons) {
         widths.push_back(textWidth(font, button->text()));
-        captions += widths.back();
     }
-    const int padding = (rowWidth - (count - 1) * gap - captions) / (2 * count);
-    int taken = 0;
+    int captions = 0;
+    for (const int width : widths) {
+        captions += width;
+    }
+    const int padding = (room - captions) / (2 * count);
     for (int& width : widths) {
         width += 2 * padding;
-        taken += width;
     }
     int& remainder = remainderFirst ? widths.front() : widths.back();
-    remainder += rowWidth - (count - 1) * gap - taken;
+    remainder += room - captions - 2 * padding * count;
+    return widths;
+}
+
+// The row's buttons side by side from (x, y), gap apart, rowWidth wide.
+void placeRow(const UI::Font& font, const ButtonRow& buttons, int x, int y, int rowWidth, int height, int gap,
+              bool remainderFirst)
+{
+    const std::vector<int> widths = rowWidths(font, buttons, rowWidth, gap, remainderFirst);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setFont(font);
         buttons[i]->move(x, y);
@@ -98,6 +108,8 @@ void placeRow(const UI::Font& font, const std::vector<UI::Controls::Button*>& bu
         x = buttons[i]->right() + gap;
         y = buttons[i]->y();
     }
+}
+
 }
 
 MainWindow::MainWindow(const DisplayList& list)
@@ -245,7 +257,7 @@ bool MainWindow::layout(bool resizeWindow)
 
     placeRow(uiFont, {&loadFileButton, &writeEdidButton, &writeDisplayIdButton}, dataView.x(), dataView.bottom() + m,
              dataWidth, ch, g, true);
-    const std::vector<UI::Controls::Button*> commands = commandRow();
+    const ButtonRow commands = commandRow();
     placeRow(uiFont, commands, dataView.x(), loadFileButton.bottom() + m, dataWidth, ch, g, false);
 
     dataGroup.resizeTo(dataView.right() + b + m, commands.back()->bottom() + b + m);

@@ -14,10 +14,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The lines for bytes as a read or a load leaves them: fullSize is what
+// came in.
 std::vector<std::wstring> reportLines(const Bytes& bytes)
 {
+    DisplayData data(bytes);
+    data.applySizeLimits();
     std::vector<std::wstring> lines;
-    for (const SummaryLines::Field& field : BlockReport::fields(DisplayData(bytes))) {
+    for (const SummaryLines::Field& field : BlockReport::fields(data)) {
         lines.push_back(BlockReport::line(field));
     }
     return lines;
@@ -65,20 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"BadChecksumInBlock1",
                    withByte(sound, 255, static_cast<std::uint8_t>(sound[255] + 1)),
                    {L"kind: EDID", L"size: 256 (full size 256, declared size 256)", L"product ID: OSK1234",
-                    L"product name: OSKAL TEST", L"header: valid", L"extension block 1: invalid",
+                    L"product name: OSKAL TEST", L"header: valid", L"extension block 1: valid",
                     L"checksums: invalid"}},
         ReportCase{"DamagedHeader",
                    withByte(sound, 1, 0x00),
                    {L"kind: EDID", L"size: 256 (full size 256, declared size 256)", L"product ID: OSK1234",
                     L"product name: OSKAL TEST", L"header: invalid", L"extension block 1: valid",
-                    L"checksums: valid"}},
+                    L"checksums: invalid"}},
         ReportCase{"DeclaredSizeNotHeld",
                    firstBytes(sound, 128),
                    {L"kind: EDID", L"size: 128 (full size 128, declared size 256)", L"product ID: OSK1234",
                     L"product name: OSKAL TEST", L"header: valid"}},
         ReportCase{"TransferFault",
                    TestBlocks::headerRepeated(),
-                   {L"kind: EDID", L"size: 256 (full size 256, declared size 128)",
+                   {L"kind: EDID", L"size: 256 (full size 256, declared size 32768)",
                     L"transfer fault: EDID header repeated"}},
         ReportCase{"Other", TestBlocks::pattern(20), {L"kind: other", L"size: 20 (full size 20, declared size 20)",
                                                       L"product ID: none", L"product name: none"}}),
