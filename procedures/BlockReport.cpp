@@ -19,7 +19,7 @@ const wchar_t* validity(bool valid)
 std::wstring sizes(const DisplayData& data)
 {
     return std::to_wstring(data.size()) + L" (full size " + std::to_wstring(data.fullSize) + L", declared size "
-           + std::to_wstring(data.expectedSize()) + L")";
+        + std::to_wstring(data.expectedSize()) + L")";
 }
 
 }

@@ -1,5 +1,5 @@
-#include "data/block/DisplayData.h"
 #include "procedures/BlockReport.h"
+#include "data/block/DisplayData.h"
 #include "support/CaseName.h"
 #include "support/TestBlocks.h"
 
@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"BadChecksumInBlock1",
                    withByte(sound, 255, static_cast<std::uint8_t>(sound[255] + 1)),
                    {L"kind: EDID", L"size: 256 (full size 256, declared size 256)", L"product ID: OSK1234",
-                    L"product name: OSKAL TEST", L"header: valid", L"extension block 1: valid",
-                    L"checksums: invalid"}},
+                    L"product name: OSKAL TEST", L"header: valid", L"extension block 1: valid", L"checksums: invalid"}},
         ReportCase{"DamagedHeader",
                    withByte(sound, 1, 0x00),
                    {L"kind: EDID", L"size: 256 (full size 256, declared size 256)", L"product ID: OSK1234",
@@ -84,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                    TestBlocks::headerRepeated(),
                    {L"kind: EDID", L"size: 256 (full size 256, declared size 32768)",
                     L"transfer fault: EDID header repeated"}},
-        ReportCase{"Other", TestBlocks::pattern(20), {L"kind: other", L"size: 20 (full size 20, declared size 20)",
-                                                      L"product ID: none", L"product name: none"}}),
+        ReportCase{"Other",
+                   TestBlocks::pattern(20),
+                   {L"kind: other", L"size: 20 (full size 20, declared size 20)", L"product ID: none",
+                    L"product name: none"}}),
     CaseName());
 
 // The summary's fields follow the block's own lines, in the same words.

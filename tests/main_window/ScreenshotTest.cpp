@@ -120,7 +120,7 @@ TEST_P(DetailsScreenshot, ShowsTheReportInTheMainWindowsTheme)
               details.theme.textBox.colors.normal.back);
     const std::string variant = variantName(shot.variant);
     const std::wstring path = screenshotFolder() + L"\\details-" + std::to_wstring(shot.dpi) + L"dpi-"
-                              + std::wstring(variant.begin(), variant.end()) + L".png";
+        + std::wstring(variant.begin(), variant.end()) + L".png";
     EXPECT_TRUE(canvas.savePng(path));
 }
 
