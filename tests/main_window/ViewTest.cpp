@@ -13,18 +13,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int amd = Oskal::DisplayImpl::amdVendor;
 constexpr int nvidia = Oskal::DisplayImpl::nvidiaVendor;
 
-std::vector<std::wstring> splitLines(const std::wstring& text)
-{
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find(L"\r\n"); end != std::wstring::npos; end = text.find(L"\r\n", start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::wstring hexItem(std::uint8_t byte)
 {
     wchar_t item[3]{};
