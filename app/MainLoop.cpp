@@ -58,8 +58,11 @@ int runMessageLoop(UI::Window& window)
         if (retrieved == 0) {
             return static_cast<int>(message.wParam);
         }
-        // Tab and the arrow keys move among the controls.
-        if (!IsDialogMessageW(window.hwnd, &message)) {
+        // Tab and the arrow keys move among the controls, Esc cancels: in
+        // the window the message is for, the loop's own or a modeless one
+        // it owns.
+        const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        if (!IsDialogMessageW(root ? root : window.hwnd, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

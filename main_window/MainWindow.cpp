@@ -7,11 +7,11 @@
 #include "ui/Theme.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -51,41 +51,38 @@ int bearingDifference(const UI::Font& font)
     return std::max(left - right, 0);
 }
 
-struct RowWidths {
-    int first = 0;
-    int second = 0;
-    int third = 0;
-};
+using ButtonRow = std::vector<UI::Controls::Button*>;
 
-// Three buttons side by side, gaps included, exactly rowWidth wide; each
-// caption gets the same side padding, negative when the captions are wider
-// than the row. The rounding remainder goes to the button named by
-// remainderFirst (the first) or else the third.
-RowWidths buttonRow(const UI::Font& font, const UI::Controls::Button& first, const UI::Controls::Button& second,
-                    const UI::Controls::Button& third, int rowWidth, int gap, bool remainderFirst)
+// The widths of a row of buttons gap apart, exactly rowWidth wide together;
+// each caption gets the same side padding, negative when the captions are
+// wider than the row. The rounding remainder goes to the first button
+// (remainderFirst) or else the last.
+std::vector<int> rowWidths(const UI::Font& font, const ButtonRow& buttons, int rowWidth, int gap, bool remainderFirst)
 {
-    const int w1 = font.textWidth(first.text());
-    const int w2 = font.textWidth(second.text());
-    const int w3 = font.textWidth(third.text());
-    const int padding = (rowWidth - 2 * gap - w1 - w2 - w3) / 6;
-    RowWidths row;
-    if (remainderFirst) {
-        row.third = w3 + 2 * padding;
-        row.second = w2 + 2 * padding;
-        row.first = rowWidth - 2 * gap - row.third - row.second;
-    } else {
-        row.first = w1 + 2 * padding;
-        row.second = w2 + 2 * padding;
-        row.third = rowWidth - 2 * gap - row.first - row.second;
+    const int count = static_cast<int>(buttons.size());
+    const int room = rowWidth - (count - 1) * gap;
+    std::vector<int> widths;
+    for (const UI::Controls::Button* button : buttons) {
+        widths.push_back(font.textWidth(button->text()));
     }
-    return row;
+    int captions = 0;
+    for (const int width : widths) {
+        captions += width;
+    }
+    const int padding = (room - captions) / (2 * count);
+    for (int& width : widths) {
+        width += 2 * padding;
+    }
+    int& remainder = remainderFirst ? widths.front() : widths.back();
+    remainder += room - captions - 2 * padding * count;
+    return widths;
 }
 
-// The row's buttons side by side from (x, y), gap apart, in its widths.
-void placeRow(const UI::Font& font, const std::array<UI::Controls::Button*, 3>& buttons, const RowWidths& row, int x,
-              int y, int height, int gap)
+// The row's buttons side by side from (x, y), gap apart, rowWidth wide.
+void placeRow(const UI::Font& font, const ButtonRow& buttons, int x, int y, int rowWidth, int height, int gap,
+              bool remainderFirst)
 {
-    const std::array<int, 3> widths = {row.first, row.second, row.third};
+    const std::vector<int> widths = rowWidths(font, buttons, rowWidth, gap, remainderFirst);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setFont(font);
         buttons[i]->move(x, y);
@@ -109,6 +106,7 @@ MainWindow::MainWindow(const DisplayList& list)
     , loadFileButton(*this, L"Load file...")
     , writeEdidButton(*this, L"Write EDID")
     , writeDisplayIdButton(*this, L"Write DisplayID")
+    , detailsButton(*this, L"De&tails...")
     , closeButton(*this, L"Close")
     , displays(std::make_unique<DisplayList>(list))
     , data(std::make_unique<DisplayData>())
@@ -141,6 +139,7 @@ void MainWindow::registerCommandHandlers()
     loadFileButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onLoadFile));
     writeEdidButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteEdid));
     writeDisplayIdButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteDisplayId));
+    detailsButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onDetails));
     closeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onClose));
     commandHandlers[IDOK] = UI::commandHandler(this, &MainWindow::onDefaultCommand);
     commandHandlers[IDCANCEL] = UI::commandHandler(this, &MainWindow::onClose);
@@ -211,9 +210,6 @@ bool MainWindow::layout(bool resizeWindow)
 
     const int dataWidth = dumpColumns * dataFont.textWidth(L"0") + 2 * p + bearingDifference(dataFont);
     const int dataHeight = dumpLines * static_cast<int>(dataFont.metrics().tmHeight) + 2 * p;
-    const RowWidths upper = buttonRow(uiFont, readEdidButton, readDisplayIdButton, saveFileButton, dataWidth, g, false);
-    const RowWidths lower =
-        buttonRow(uiFont, loadFileButton, writeEdidButton, writeDisplayIdButton, dataWidth, g, true);
 
     setIcon(L"ICON");
 
@@ -227,17 +223,19 @@ bool MainWindow::layout(bool resizeWindow)
     dataGroup.setFont(uiFont);
     dataGroup.move(displayLabel.x(), displaySelector.y() + ch + 2 * m);
 
-    placeRow(uiFont, {&readEdidButton, &readDisplayIdButton, &saveFileButton}, upper, dataGroup.x() + b + m,
-             dataGroup.y() + b + 2 * m, ch, g);
+    placeRow(uiFont, {&readEdidButton, &readDisplayIdButton, &saveFileButton}, dataGroup.x() + b + m,
+             dataGroup.y() + b + 2 * m, dataWidth, ch, g, false);
 
     dataView.setFont(dataFont);
     dataView.move(readEdidButton.x(), readEdidButton.bottom() + m);
     dataView.resize(dataWidth, dataHeight);
 
-    placeRow(uiFont, {&loadFileButton, &writeEdidButton, &writeDisplayIdButton}, lower, dataView.x(),
-             dataView.bottom() + m, ch, g);
+    placeRow(uiFont, {&loadFileButton, &writeEdidButton, &writeDisplayIdButton}, dataView.x(), dataView.bottom() + m,
+             dataWidth, ch, g, true);
+    const ButtonRow commands = commandRow();
+    placeRow(uiFont, commands, dataView.x(), loadFileButton.bottom() + m, dataWidth, ch, g, false);
 
-    dataGroup.resizeTo(writeDisplayIdButton.right() + b + m, writeDisplayIdButton.bottom() + b + m);
+    dataGroup.resizeTo(dataView.right() + b + m, commands.back()->bottom() + b + m);
 
     closeButton.setFont(uiFont);
     closeButton.move(dataGroup.right() - metrics.buttonWidth, dataGroup.bottom() + m);
@@ -253,6 +251,11 @@ bool MainWindow::layout(bool resizeWindow)
     sizeSelector(m, ch);
     laidOutFor = currentLayoutBasis();
     return true;
+}
+
+std::vector<UI::Controls::Button*> MainWindow::commandRow()
+{
+    return {&detailsButton};
 }
 
 void MainWindow::sizeSelector(int margin, int controlHeight)

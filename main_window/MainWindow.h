@@ -5,6 +5,7 @@
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 #include "display/DisplayPtr.h"
+#include "main_window/DetailsWindow.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteProcedure.h"
 #include "ui/Window.h"
@@ -44,7 +45,10 @@ public:
     bool initializeView();
     // Rebuilds the selector's lines from the list, keeping the selection.
     bool fillDisplaySelector();
-    // Writes data into the view as a hexadecimal dump, 16 bytes a line.
+    // What every view does when data change: the data view shows them as
+    // a hexadecimal dump, 16 bytes a line ("No data" when they hold no
+    // byte), the data buttons are usable only when there are data, and an
+    // open Details window shows their report.
     bool showData();
 
     // Offer, one question at a time, the repairs that data needs, and make
@@ -71,6 +75,8 @@ public:
     UI::Controls::Button loadFileButton;
     UI::Controls::Button writeEdidButton;
     UI::Controls::Button writeDisplayIdButton;
+    // The commands on the data as a whole, in a row of their own.
+    UI::Controls::Button detailsButton;
     UI::Controls::Button closeButton;
     // The window's own copy of the shell's list; never empty.
     std::unique_ptr<DisplayList> displays;
@@ -90,6 +96,9 @@ public:
     // its own.
     using FileDialogFactory = std::function<HRESULT(const CLSID& classId, const IID& interfaceId, void** dialog)>;
     FileDialogFactory createFileDialog = createShellDialog;
+    // Made by the first Details command, not with the window, so that
+    // start-up does not pay for it.
+    std::unique_ptr<DetailsWindow> details;
 
 private:
     // Asks about each step the data need, in order, and repairs on Yes.
@@ -113,6 +122,8 @@ private:
         bool operator==(const LayoutBasis&) const = default;
     };
     LayoutBasis currentLayoutBasis() const;
+    // The buttons of the command row, in the order the row shows them.
+    std::vector<UI::Controls::Button*> commandRow();
     // Gives the selector the client area's width and lets its list open
     // down to the bottom margin.
     void sizeSelector(int margin, int controlHeight);
@@ -146,6 +157,8 @@ private:
     void onLoadFile();
     void onWriteEdid();
     void onWriteDisplayId();
+    // Opens the Details window, or brings the open one to the front.
+    void onDetails();
     void onClose();
     // Enter with no button focused.
     void onDefaultCommand();

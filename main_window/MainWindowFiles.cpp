@@ -181,7 +181,4 @@ void MainWindow::takeOver(const DisplayDataPtr& loaded)
 {
     data = loaded;
     showData();
-    saveFileButton.enable();
-    writeEdidButton.enable();
-    writeDisplayIdButton.enable();
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t bytesPerLine = 16;
 constexpr wchar_t hexDigits[] = L"0123456789ABCDEF";
 constexpr wchar_t unknownDisplay[] = L"Unknown Display";
+constexpr wchar_t detailsCaption[] = L"Details";
 
 // Two upper-case digits a byte, a space between bytes, CR LF before every
 // 16th; nothing before the first byte or after the last.
@@ -51,8 +52,13 @@ bool MainWindow::applyTheme()
     setTheme(selected);
     for (UI::Control* control : std::initializer_list<UI::Control*>{
              &displayLabel, &displaySelector, &dataGroup, &readEdidButton, &readDisplayIdButton, &saveFileButton,
-             &dataView, &loadFileButton, &writeEdidButton, &writeDisplayIdButton, &closeButton}) {
+             &dataView, &loadFileButton, &writeEdidButton, &writeDisplayIdButton, &detailsButton, &closeButton}) {
         control->setTheme(selected);
+    }
+    // Details hears the same system changes; it follows them from here so
+    // that both windows always agree.
+    if (details) {
+        details->applyTheme();
     }
     return true;
 }
@@ -60,10 +66,7 @@ bool MainWindow::applyTheme()
 bool MainWindow::initializeView()
 {
     fillDisplaySelector();
-    dataView.setText(L"No data");
-    saveFileButton.disable();
-    writeEdidButton.disable();
-    writeDisplayIdButton.disable();
+    showData();
     SendMessageW(displaySelector.handle(), CB_SETCURSEL, 0, 0);
     // Exactly what a selection by the user does.
     onDisplaySelected();
@@ -84,6 +87,28 @@ bool MainWindow::fillDisplaySelector()
 
 bool MainWindow::showData()
 {
-    dataView.setText(hexDump(*data));
+    const bool held = !data->bytes.empty();
+    dataView.setText(held ? hexDump(*data) : L"No data");
+    for (UI::Controls::Button* button : {&saveFileButton, &writeEdidButton, &writeDisplayIdButton}) {
+        if (held) {
+            button->enable();
+        } else {
+            button->disable();
+        }
+    }
+    if (details) {
+        details->showData(*data);
+    }
     return true;
+}
+
+void MainWindow::onDetails()
+{
+    runCommand(detailsCaption, [this] {
+        if (!details) {
+            details = std::make_unique<DetailsWindow>(*this);
+            details->showData(*data);
+        }
+        details->open();
+    });
 }

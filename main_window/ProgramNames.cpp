@@ -4,6 +4,8 @@ namespace ProgramNames {
 
 const std::wstring windowClassName = L"MainWindow";
 const std::wstring windowTitle = L"Oskal Beta 2 by Quillon";
+const std::wstring detailsClassName = L"DetailsWindow";
+const std::wstring detailsTitle = L"Details";
 const std::wstring defaultFileExtension = L"bin";
 
 }

@@ -8,6 +8,8 @@ namespace ProgramNames {
 
 extern const std::wstring windowClassName;
 extern const std::wstring windowTitle;
+extern const std::wstring detailsClassName;
+extern const std::wstring detailsTitle;
 // What the file dialogs append to a name typed without an extension.
 extern const std::wstring defaultFileExtension;
 

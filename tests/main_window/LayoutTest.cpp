@@ -60,7 +60,7 @@ Expected expectedFor(const UI::Theme& theme)
     e.dataWidth = 47 * textWidth(data, L"0") + 2 * theme.padding + bearingDifference(data);
     e.dataHeight = 16 * static_cast<int>(data.metrics().tmHeight) + 2 * theme.padding;
     e.clientWidth = 4 * e.m + 2 * e.b + e.dataWidth;
-    e.clientHeight = 10 * e.m + 3 * e.ch + 2 * e.b + e.dataHeight + theme.buttonHeight;
+    e.clientHeight = 11 * e.m + 4 * e.ch + 2 * e.b + e.dataHeight + theme.buttonHeight;
     return e;
 }
 
@@ -101,6 +101,13 @@ protected:
         EXPECT_EQ(w.dataView.height(), e.dataHeight);
         expectRow(w.readEdidButton, w.readDisplayIdButton, w.saveFileButton, e.g);
         expectRow(w.loadFileButton, w.writeEdidButton, w.writeDisplayIdButton, e.g);
+        // The command row, below the lower row: its one button is as wide
+        // as the view.
+        EXPECT_EQ(w.detailsButton.x(), w.dataView.x());
+        EXPECT_EQ(w.detailsButton.y(), w.loadFileButton.bottom() + e.m);
+        EXPECT_EQ(w.detailsButton.width(), w.dataView.width());
+        EXPECT_EQ(w.detailsButton.height(), e.ch);
+        EXPECT_EQ(w.dataGroup.bottom(), w.detailsButton.bottom() + e.b + e.m);
         EXPECT_EQ(w.displayLabel.x(), e.m);
         EXPECT_EQ(w.displayLabel.y(), w.displaySelector.y());
         EXPECT_EQ(w.dataGroup.x(), e.m);
@@ -115,8 +122,8 @@ protected:
         EXPECT_EQ(client.right, e.clientWidth);
         EXPECT_EQ(client.bottom, e.clientHeight);
         // The native windows are where the layout says.
-        const std::vector<const UI::Control*> placed = {&w.readEdidButton, &w.saveFileButton, &w.dataView,
-                                                        &w.writeDisplayIdButton, &w.closeButton};
+        const std::vector<const UI::Control*> placed = {&w.readEdidButton,       &w.saveFileButton, &w.dataView,
+                                                        &w.writeDisplayIdButton, &w.detailsButton,  &w.closeButton};
         for (const UI::Control* control : placed) {
             const RECT rect = rectOf(*control);
             EXPECT_EQ(rect.left, control->x());
@@ -153,12 +160,12 @@ INSTANTIATE_TEST_SUITE_P(CommonDpis, LayoutAtDpi,
                              return "Dpi" + std::to_string(test.param.dpi);
                          });
 
-TEST_F(LayoutTest, At96DpiTheClientAreaIsTheDataViewPlus34By174)
+TEST_F(LayoutTest, At96DpiTheClientAreaIsTheDataViewPlus34By205)
 {
     system.setDpi(96);
     open();
     EXPECT_EQ(window->clientWidth, window->dataView.width() + 34);
-    EXPECT_EQ(window->clientHeight, window->dataView.height() + 174);
+    EXPECT_EQ(window->clientHeight, window->dataView.height() + 205);
 }
 
 // Captions a little wider than a third of the row each, as a translation
@@ -174,7 +181,7 @@ TEST_F(LayoutTest, CaptionsWiderThanTheDataViewStillEndOnItsRightEdge)
     }
     for (UI::Controls::Button* button :
          {&window->readEdidButton, &window->readDisplayIdButton, &window->saveFileButton, &window->loadFileButton,
-          &window->writeEdidButton, &window->writeDisplayIdButton}) {
+          &window->writeEdidButton, &window->writeDisplayIdButton, &window->detailsButton}) {
         button->setText(caption);
     }
     window->layout(false);
@@ -216,9 +223,9 @@ TEST_F(LayoutTest, MinimisingAndRestoringLeavesEveryControlWhereItWas)
     open();
     const MainWindow& w = *window;
     const std::vector<const UI::Control*> controls = {
-        &w.displayLabel,        &w.displaySelector,      &w.dataGroup,  &w.readEdidButton,
-        &w.readDisplayIdButton, &w.saveFileButton,       &w.dataView,   &w.loadFileButton,
-        &w.writeEdidButton,     &w.writeDisplayIdButton, &w.closeButton};
+        &w.displayLabel,        &w.displaySelector,      &w.dataGroup,     &w.readEdidButton,
+        &w.readDisplayIdButton, &w.saveFileButton,       &w.dataView,      &w.loadFileButton,
+        &w.writeEdidButton,     &w.writeDisplayIdButton, &w.detailsButton, &w.closeButton};
     std::vector<RECT> before;
     for (const UI::Control* control : controls) {
         before.push_back({control->x(), control->y(), control->right(), control->bottom()});

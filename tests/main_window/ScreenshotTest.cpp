@@ -90,6 +90,46 @@ TEST_P(MainWindowScreenshot, ShowsAFullDumpUnclipped)
     EXPECT_TRUE(canvas.savePng(path));
 }
 
+class DetailsScreenshot : public MainWindowTest, public testing::WithParamInterface<ShotCase> {};
+
+// Details over an EDID with an extension block, beside the main window,
+// saved as screenshots/details-<dpi>-<variant>.png: the text box fills the
+// client area inside the margin, on the main window's colours.
+TEST_P(DetailsScreenshot, ShowsTheReportInTheMainWindowsTheme)
+{
+    const ShotCase shot = GetParam();
+    addMonitor(Oskal::DisplayImpl::amdVendor, TestBlocks::edid("OSK", 0x1234, "OSKAL TEST", 1));
+    system.setDpi(shot.dpi);
+    system.setDarkApps(shot.variant == Variant::Dark);
+    system.setHighContrast(shot.variant == Variant::HighContrast);
+    open();
+    click(window->readEdidButton);
+    click(window->detailsButton);
+    ASSERT_TRUE(window->details);
+    const DetailsWindow& details = *window->details;
+    EXPECT_EQ(details.theme.windowColor, window->theme.windowColor);
+    EXPECT_EQ(SendMessageW(details.text.handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    RedrawWindow(details.hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    settle(100);
+    DibCanvas canvas(details.clientWidth, details.clientHeight, RGB(255, 0, 255));
+    DibCanvas::captureClient(details.hwnd, canvas);
+    EXPECT_EQ(canvas.pixel(1, 1), details.theme.windowColor);
+    EXPECT_EQ(canvas.pixel(details.text.x() + details.theme.padding - 1, details.text.y() + details.text.height() / 2),
+              details.theme.textBox.colors.normal.back);
+    const std::string variant = variantName(shot.variant);
+    const std::wstring path = screenshotFolder() + L"\\details-" + std::to_wstring(shot.dpi) + L"dpi-"
+        + std::wstring(variant.begin(), variant.end()) + L".png";
+    EXPECT_TRUE(canvas.savePng(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DetailsScreenshot,
+                         testing::Values(ShotCase{96, Variant::Light}, ShotCase{192, Variant::Dark}),
+                         [](const testing::TestParamInfo<ShotCase>& test) {
+                             return "Dpi" + std::to_string(test.param.dpi) + variantName(test.param.variant);
+                         });
+
 std::vector<ShotCase> shotCases()
 {
     std::vector<ShotCase> cases;

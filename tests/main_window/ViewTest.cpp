@@ -13,18 +13,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int amd = Oskal::DisplayImpl::amdVendor;
 constexpr int nvidia = Oskal::DisplayImpl::nvidiaVendor;
 
-std::vector<std::wstring> splitLines(const std::wstring& text)
-{
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find(L"\r\n"); end != std::wstring::npos; end = text.find(L"\r\n", start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::wstring hexItem(std::uint8_t byte)
 {
     wchar_t item[3]{};
@@ -111,7 +99,7 @@ TEST_P(ShowDataTest, SixteenUpperCaseItemsALineWithoutTrailingSpace)
     ASSERT_TRUE(window->showData());
     const std::wstring text = window->dataView.text();
     if (bytes.empty()) {
-        EXPECT_EQ(text, L"");
+        EXPECT_EQ(text, L"No data");
         return;
     }
     const std::vector<std::wstring> lines = splitLines(text);

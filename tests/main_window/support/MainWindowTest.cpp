@@ -92,6 +92,18 @@ int MainWindowTest::runLoop(int quitCode)
     return exitCode;
 }
 
+std::vector<std::wstring> MainWindowTest::splitLines(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find(L"\r\n"); end != std::wstring::npos; end = text.find(L"\r\n", start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
 std::vector<std::wstring> MainWindowTest::selectorLines() const
 {
     std::vector<std::wstring> lines;

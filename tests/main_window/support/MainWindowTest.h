@@ -47,6 +47,8 @@ protected:
     // and returns its exit code; ends with quitCode when nothing in the
     // queue closes the window.
     int runLoop(int quitCode = 4242);
+    // A text box's text cut at each CR LF.
+    static std::vector<std::wstring> splitLines(const std::wstring& text);
     // The selector's lines as they are drawn.
     std::vector<std::wstring> selectorLines() const;
     // A control's window in the main window's client area.
