@@ -43,7 +43,11 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target)
     const unsigned long long tag = (static_cast<unsigned long long>(random()) << 32) ^ random();
     std::filesystem::path name = ".";
     name += target.filename();
-    name += "." + std::to_string(tag) + ".oskal-tmp";
+    // Appended piece by piece: GCC 12's -O2 mistakes "." + std::string for
+    // an overlapping copy (-Wrestrict) in the release build.
+    name += ".";
+    name += std::to_string(tag);
+    name += ".oskal-tmp";
     return target.parent_path() / name;
 }
 
