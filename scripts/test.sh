@@ -212,13 +212,17 @@ finish_batch() {
 }
 
 # The files of the work tree that git does not track or that differ from
-# their commit, without the build trees: a run may write only into those.
+# their commit, without the build trees and the release packages' dist/:
+# a run may write only into those.
 tree_state() {
-    local exclude=()
+    local own=dist/
     case $build_root/ in
-        "$repo"/*) exclude=(":(exclude)${build_root#"$repo"/}") ;;
+        "$repo"/*) own="$own ${build_root#"$repo"/}/" ;;
     esac
-    git -C "$repo" status --porcelain=v1 --ignored=matching --untracked-files=all -- . "${exclude[@]}" | sort
+    git -C "$repo" status --porcelain=v1 --ignored=matching --untracked-files=all |
+        awk -v own="$own" 'BEGIN { n = split(own, skip, " ") }
+            { path = substr($0, 4); for (i = 1; i <= n; i++) if (index(path "/", skip[i]) == 1) next; print }' |
+        sort
 }
 
 # Nothing the run wrote is left in the work tree: an adapter log, a fuzz
@@ -231,7 +235,7 @@ check_tree_untouched() {
         echo "$written"
         return 1
     fi
-    echo "tree: the run wrote nothing outside the build trees"
+    echo "tree: the run wrote nothing outside the build trees and dist/"
 }
 
 run_native() {
