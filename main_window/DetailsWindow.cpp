@@ -23,7 +23,7 @@ constexpr int reportLines = 24;
 std::wstring reportText(const DisplayData& data)
 {
     if (data.bytes.empty()) {
-        return L"No data";
+        return ProgramNames::noDataText;
     }
     std::wstring text;
     for (const SummaryLines::Field& field : BlockReport::fields(data)) {
@@ -34,13 +34,10 @@ std::wstring reportText(const DisplayData& data)
 
 }
 
-DetailsWindow::DetailsWindow(const UI::Window& mainWindow)
-    : Window(ProgramNames::detailsClassName, ProgramNames::detailsTitle, windowStyle, 0)
+DetailsWindow::DetailsWindow(UI::Window& mainWindow)
+    : Window(ProgramNames::detailsClassName, ProgramNames::detailsTitle, windowStyle, 0, &mainWindow)
     , text(*this, L"", textStyle)
-    , ownerWindow(mainWindow)
 {
-    // An owned window stays above its owner and goes when the owner goes.
-    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(mainWindow.hwnd));
     messageHandlers[WM_SIZE] = UI::messageHandler(this, &DetailsWindow::onSize);
     messageHandlers[WM_CLOSE] = UI::messageHandler(this, &DetailsWindow::onCloseRequest);
     messageHandlers[WM_DPICHANGED] = UI::messageHandler(this, &DetailsWindow::onDpiChanged);
@@ -61,7 +58,7 @@ bool DetailsWindow::open()
         // Down and right of the owner's top-left corner by about a title
         // bar, so that both titles stay in sight.
         const int offset = 2 * theme.controlHeight;
-        SetWindowPos(hwnd, nullptr, ownerWindow.x + offset, ownerWindow.y + offset, 0, 0,
+        SetWindowPos(hwnd, nullptr, owner->x + offset, owner->y + offset, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         placed = true;
     }

@@ -14,7 +14,7 @@ class DetailsWindow : public UI::Window {
 public:
     // Creates the window hidden, owned by mainWindow, in the theme the
     // system asks for. Raises what the toolkit raises.
-    explicit DetailsWindow(const UI::Window& mainWindow);
+    explicit DetailsWindow(UI::Window& mainWindow);
 
     // The report of data; "No data" when they hold no byte.
     bool showData(const DisplayData& data);
@@ -28,7 +28,6 @@ public:
     UI::Controls::TextBox text;
 
 private:
-    const UI::Window& ownerWindow;
     bool placed = false;
 
     // Gives the client area room for a report of usual length.

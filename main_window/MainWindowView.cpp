@@ -2,6 +2,7 @@
 
 #include "data/block/DisplayData.h"
 #include "display/DisplayImpl.h"
+#include "main_window/ProgramNames.h"
 #include "ui/Theme.h"
 
 #include <cstddef>
@@ -88,7 +89,7 @@ bool MainWindow::fillDisplaySelector()
 bool MainWindow::showData()
 {
     const bool held = !data->bytes.empty();
-    dataView.setText(held ? hexDump(*data) : L"No data");
+    dataView.setText(held ? hexDump(*data) : ProgramNames::noDataText);
     for (UI::Controls::Button* button : {&saveFileButton, &writeEdidButton, &writeDisplayIdButton}) {
         if (held) {
             button->enable();

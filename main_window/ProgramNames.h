@@ -10,6 +10,8 @@ extern const std::wstring windowClassName;
 extern const std::wstring windowTitle;
 extern const std::wstring detailsClassName;
 extern const std::wstring detailsTitle;
+// What the data view and Details say while the window holds no data.
+extern const std::wstring noDataText;
 // What the file dialogs append to a name typed without an extension.
 extern const std::wstring defaultFileExtension;
 

@@ -43,7 +43,8 @@ public:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd = nullptr;
-    // Window whose input is disabled while this one runs (a dialog); never owned.
+    // The window this one stays above and goes with; a dialog disables it
+    // while it runs. Never owned.
     Window* owner = nullptr;
     // Outer rectangle and client size, as last recorded on a position change.
     int x = 0;

@@ -87,6 +87,16 @@ constexpr std::int32_t horizontalHighNibblesOffset = 4;
 constexpr std::int32_t verticalActiveOffset = 5;
 constexpr std::int32_t verticalBlankingOffset = 6;
 constexpr std::int32_t verticalHighNibblesOffset = 7;
+// The porches and syncs: 8 and 10 bits horizontally, 6 vertically, their
+// top bits gathered in byte 11; then the image size in mm, its high
+// nibbles in byte 14.
+constexpr std::int32_t horizontalFrontPorchOffset = 8;
+constexpr std::int32_t horizontalSyncOffset = 9;
+constexpr std::int32_t verticalPorchSyncOffset = 10;
+constexpr std::int32_t porchSyncHighOffset = 11;
+constexpr std::int32_t imageWidthOffset = 12;
+constexpr std::int32_t imageHeightOffset = 13;
+constexpr std::int32_t imageHighOffset = 14;
 constexpr std::int32_t flagsOffset = 17;
 constexpr std::uint8_t interlacedFlag = 0x80;
 

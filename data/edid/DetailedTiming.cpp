@@ -6,18 +6,18 @@
 
 namespace {
 
+using DetailedTimingLayout::horizontalFrontPorchOffset;
+using DetailedTimingLayout::horizontalSyncOffset;
+using DetailedTimingLayout::imageHeightOffset;
+using DetailedTimingLayout::imageHighOffset;
+using DetailedTimingLayout::imageWidthOffset;
+using DetailedTimingLayout::porchSyncHighOffset;
+using DetailedTimingLayout::verticalPorchSyncOffset;
+
 constexpr std::int32_t maxClockUnits = 0xFFFF;
 constexpr int maxTwelveBits = 0xFFF;
 constexpr int maxTenBits = 0x3FF;
 constexpr int maxSixBits = 0x3F;
-
-constexpr std::int32_t horizontalFrontPorchOffset = 8;
-constexpr std::int32_t horizontalSyncOffset = 9;
-constexpr std::int32_t verticalPorchSyncOffset = 10;
-constexpr std::int32_t porchSyncHighOffset = 11;
-constexpr std::int32_t imageWidthOffset = 12;
-constexpr std::int32_t imageHeightOffset = 13;
-constexpr std::int32_t imageHighOffset = 14;
 
 // Digital separate sync, with the polarity of each.
 constexpr std::uint8_t digitalSeparateSync = 0x18;
