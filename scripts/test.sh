@@ -27,9 +27,12 @@ emulated_suite_seconds=450
 # themselves (they run natively), and the main window's table of write
 # outcomes, in which emulated 32-bit Wine, with the 3 GiB it is given,
 # crashed or waited for good in two attempts out of three (they run in the
-# 64-bit suite), and the Details window's tests and screenshots, which open
-# a second top-level window beside the main one (64-bit only as well).
-emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*:CliFindTest.LinksOutOfTheFolderAreNotFollowed:CliFindTest.ALinkedProductFolderOutsideIsNotFollowed:Table/WriteFailureTest.*:DetailsTest.*:Variants/DetailsScreenshot.*
+# 64-bit suite), the Details window's tests and screenshots, which open a
+# second top-level window beside the main one (64-bit only as well), and the
+# restore's round trip, at whose start emulated 32-bit Wine hung, crashed in
+# GoogleTest's thread check or lost its server in four attempts out of five
+# (it runs in the 64-bit and the native suites).
+emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*:CliFindTest.LinksOutOfTheFolderAreNotFollowed:CliFindTest.ALinkedProductFolderOutsideIsNotFollowed:Table/WriteFailureTest.*:DetailsTest.*:Variants/DetailsScreenshot.*:RestoreProcedureTest.PutsBackEveryByteTheWriteChanged
 # The real program and tool of the i686 build are started once each, by these
 # tests of the x86_64 suites.
 i686_program_case='I686ProgramTest.*'
