@@ -60,9 +60,12 @@ int runMessageLoop(UI::Window& window)
         }
         // Tab and the arrow keys move among the controls, Esc cancels: in
         // the window the message is for, the loop's own or a modeless one
-        // it owns.
+        // it owns. The loop's own window takes its shortcut keys first; a
+        // modeless window keeps its keys, Ctrl+Z in an edit field among them.
         const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        if (!IsDialogMessageW(root ? root : window.hwnd, &message)) {
+        const HWND target = root ? root : window.hwnd;
+        const bool shortcut = target == window.hwnd && window.accelerators.translate(window.hwnd, message);
+        if (!shortcut && !IsDialogMessageW(target, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

@@ -10,8 +10,9 @@
 // code of the message loop.
 int runMainLoop(std::unique_ptr<DisplayList> displays);
 
-// Pumps the thread's messages through the dialog navigation of the window
-// each is for (this one or a modeless window it owns) until the window sets
+// Pumps the thread's messages through the window's shortcut keys, when they
+// are for it, and the dialog navigation of the window each is for (this one
+// or a modeless window it owns) until the window sets
 // its closed flag (its result), a quit message arrives (its wParam) or
 // retrieval fails (-1). A failure a window procedure kept is
 // raised here, after the message that caused it.

@@ -113,6 +113,7 @@ MainWindow::MainWindow(const DisplayList& list)
 {
     registerMessageHandlers();
     registerCommandHandlers();
+    registerEditKeys();
     applyTheme();
     initializeView();
     layout(true);

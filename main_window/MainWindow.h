@@ -2,6 +2,7 @@
 
 #include "data/block/DisplayDataPtr.h"
 #include "data/block/RepairStep.h"
+#include "data/edits/EditHistory.h"
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 #include "display/DisplayPtr.h"
@@ -47,14 +48,19 @@ public:
     bool fillDisplaySelector();
     // What every view does when data change: the data view shows them as
     // a hexadecimal dump, 16 bytes a line ("No data" when they hold no
-    // byte), the data buttons are usable only when there are data, and an
-    // open Details window shows their report.
+    // byte), the data buttons are usable only when there are data, an
+    // open Details window shows their report, and the title is marked
+    // "* " while they differ from the data as read or loaded.
     bool showData();
+    // Makes edited the window's data as one step of the edit history: Ctrl+Z
+    // gives back the data it replaced. Shows them as showData() does.
+    void applyEdit(const DisplayDataPtr& edited);
 
     // Offer, one question at a time, the repairs that data needs, and make
     // those the user agrees to; every question carries the caller's caption.
     // checkEdid needs data that are an EDID, checkDisplayId data that are a
-    // DisplayID.
+    // DisplayID. They belong to a read or a load: the repaired data are the
+    // data as read or loaded, where the edit history starts again.
     void checkEdid(const std::wstring& caption);
     void checkDisplayId(const std::wstring& caption);
 
@@ -101,14 +107,24 @@ public:
     std::unique_ptr<DetailsWindow> details;
 
 private:
+    // The edits applied since the last read or load.
+    EditHistory history;
     // Asks about each step the data need, in order, and repairs on Yes.
     void offerRepairs(const std::vector<RepairStep>& steps, const std::wstring& caption);
     // A write's question and wait cursor.
     class WriteDialogue;
 
     static HRESULT createShellDialog(const CLSID& classId, const IID& interfaceId, void** dialog);
-    // Loaded data become the window's, shown, with the data buttons usable.
+    // Loaded data become the window's, shown, with the data buttons usable,
+    // and start a new edit history.
     void takeOver(const DisplayDataPtr& loaded);
+    // The data as they are now become those read or loaded: nothing to undo
+    // or redo, no mark in the title. Shows them.
+    void startHistory();
+    // Ctrl+Z and Ctrl+Y, wherever the window's focus is.
+    void registerEditKeys();
+    void onUndo();
+    void onRedo();
 
     void registerMessageHandlers();
     void registerCommandHandlers();

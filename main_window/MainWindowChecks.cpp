@@ -18,7 +18,7 @@ void MainWindow::offerRepairs(const std::vector<RepairStep>& steps, const std::w
         }
         if (ask(step.question(), caption)) {
             step.apply(*data);
-            showData();
+            startHistory();
         } else if (step.endsWhenDeclined) {
             return;
         }

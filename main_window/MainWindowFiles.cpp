@@ -180,5 +180,5 @@ void MainWindow::acceptLoadedData(const DisplayDataPtr& loaded, const std::wstri
 void MainWindow::takeOver(const DisplayDataPtr& loaded)
 {
     data = loaded;
-    showData();
+    startHistory();
 }

@@ -35,7 +35,7 @@ void MainWindow::readSelectedDisplay(const BlockTarget& target, const std::wstri
 {
     // A failed read raises before anything changes.
     const ReadProcedure::Result read = ReadProcedure::run(*selectedDisplay, target, data);
-    showData();
+    startHistory();
     if (!read.sizeWarning.empty()) {
         showMessage(read.sizeWarning, caption, MB_ICONWARNING);
     }

@@ -15,6 +15,8 @@ constexpr std::size_t bytesPerLine = 16;
 constexpr wchar_t hexDigits[] = L"0123456789ABCDEF";
 constexpr wchar_t unknownDisplay[] = L"Unknown Display";
 constexpr wchar_t detailsCaption[] = L"Details";
+// Before the title while the data differ from those read or loaded.
+constexpr wchar_t editedMark[] = L"* ";
 
 // Two upper-case digits a byte, a space between bytes, CR LF before every
 // 16th; nothing before the first byte or after the last.
@@ -100,7 +102,8 @@ bool MainWindow::showData()
     if (details) {
         details->showData(*data);
     }
-    return true;
+    const std::wstring shownTitle = (history.modified(*data) ? editedMark : L"") + ProgramNames::windowTitle;
+    return SetWindowTextW(hwnd, shownTitle.c_str()) != 0;
 }
 
 void MainWindow::onDetails()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/AcceleratorTable.h"
 #include "ui/Handlers.h"
 #include "ui/IconHandle.h"
 #include "ui/Theme.h"
@@ -74,6 +75,9 @@ public:
     // Command identifiers that arrive without a control (WM_COMMAND with
     // lParam 0), keyed by the low word of wParam.
     CommandMap commandHandlers;
+    // Keys that reach commandHandlers from wherever the window's focus is;
+    // the message loop that runs the window translates them.
+    AcceleratorTable accelerators;
 
 private:
     void registerClass() const;
