@@ -10,7 +10,8 @@ constexpr WORD redoCommand = 0x0101;
 
 void MainWindow::registerEditKeys()
 {
-    accelerators = UI::AcceleratorTable({{FCONTROL | FVIRTKEY, 'Z', undoCommand}, {FCONTROL | FVIRTKEY, 'Y', redoCommand}});
+    accelerators =
+        UI::AcceleratorTable({{FCONTROL | FVIRTKEY, 'Z', undoCommand}, {FCONTROL | FVIRTKEY, 'Y', redoCommand}});
     commandHandlers[undoCommand] = UI::commandHandler(this, &MainWindow::onUndo);
     commandHandlers[redoCommand] = UI::commandHandler(this, &MainWindow::onRedo);
 }

@@ -179,18 +179,26 @@ TEST_F(EditHistoryWindowTest, TheTitleIsMarkedWhileTheDataDifferFromThoseRead)
 }
 
 // The keys work wherever the focus is in the window, and the focus stays.
-class EditKeysFocusTest : public EditHistoryWindowTest, public testing::WithParamInterface<int> {
+enum class Focus { dataView, selector, button };
+
+struct FocusCase {
+    const char* name;
+    Focus focus;
+};
+
+class EditKeysFocusTest : public EditHistoryWindowTest, public testing::WithParamInterface<FocusCase> {
 protected:
     const UI::Control& focused() const
     {
-        switch (GetParam()) {
-        case 0:
+        switch (GetParam().focus) {
+        case Focus::dataView:
             return window->dataView;
-        case 1:
+        case Focus::selector:
             return window->displaySelector;
-        default:
-            return window->readEdidButton;
+        case Focus::button:
+            break;
         }
+        return window->readEdidButton;
     }
 };
 
@@ -210,17 +218,17 @@ TEST_P(EditKeysFocusTest, CtrlZUndoesAndCtrlYRedoes)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Focus, EditKeysFocusTest, testing::Values(0, 1, 2),
-                         [](const testing::TestParamInfo<int>& test) {
-                             return std::vector<std::string>{"DataView", "Selector", "Button"}[test.index];
-                         });
+INSTANTIATE_TEST_SUITE_P(Focus, EditKeysFocusTest,
+                         testing::Values(FocusCase{"DataView", Focus::dataView}, FocusCase{"Selector", Focus::selector},
+                                         FocusCase{"Button", Focus::button}),
+                         CaseName());
 
 // A window of the main window's, with an edit field, run by the same loop
 // as Details is.
 class FieldWindow : public UI::Window {
 public:
-    explicit FieldWindow(UI::Window& owner)
-        : Window(L"EditHistoryFieldWindow", L"Field", WS_CAPTION | WS_SYSMENU, 0, &owner)
+    explicit FieldWindow(UI::Window& ownerWindow)
+        : Window(L"EditHistoryFieldWindow", L"Field", WS_CAPTION | WS_SYSMENU, 0, &ownerWindow)
         , field(*this)
     {
         setClientSize(320, 60);
@@ -294,12 +302,11 @@ TEST_P(NewHistoryTest, StartsANewHistoryWithNothingToUndoOrRedo)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NewHistoryTest,
-    testing::Values(WayInCase{"ReadEdid", WayIn::readEdid, office},
-                    WayInCase{"ReadDisplayId", WayIn::readDisplayId, officeDisplayId},
-                    WayInCase{"Load", WayIn::load, TestBlocks::edid("OKL", 0x2402, "Desk 27")}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, NewHistoryTest,
+                         testing::Values(WayInCase{"ReadEdid", WayIn::readEdid, office},
+                                         WayInCase{"ReadDisplayId", WayIn::readDisplayId, officeDisplayId},
+                                         WayInCase{"Load", WayIn::load, TestBlocks::edid("OKL", 0x2402, "Desk 27")}),
+                         CaseName());
 
 TEST_F(EditHistoryWindowTest, ALoadTheUserDeclinesKeepsTheHistory)
 {
