@@ -3,6 +3,7 @@
 #include "controls/support/NativeWatch.h"
 #include "controls/support/PaintChecks.h"
 #include "ui/controls/Button.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -172,19 +173,6 @@ TEST_P(TextBoxKeyTest, TabMovesTheFocusOn)
     pumpDialog();
     EXPECT_TRUE(next->hasFocus());
     EXPECT_EQ(box->text(), L"00 FF");
-}
-
-void typeKeys(std::initializer_list<std::pair<WORD, bool>> keys)
-{
-    std::vector<INPUT> inputs;
-    for (const auto& [key, down] : keys) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 TEST_P(TextBoxKeyTest, CtrlASelectsAllText)

@@ -12,6 +12,7 @@
 #include "support/TestBlocks.h"
 #include "ui/Window.h"
 #include "ui/controls/Field.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -41,20 +41,6 @@ void CALLBACK quitLater(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);
     PostQuitMessage(4242);
-}
-
-// Keys pressed and released through the system's input queue.
-void typeKeys(std::initializer_list<std::pair<WORD, bool>> keys)
-{
-    std::vector<INPUT> inputs;
-    for (const auto& [key, down] : keys) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void typeWithControl(WORD key)
@@ -228,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Focus, EditKeysFocusTest,
 class FieldWindow : public UI::Window {
 public:
     explicit FieldWindow(UI::Window& ownerWindow)
-        : Window(L"EditHistoryFieldWindow", L"Field", WS_CAPTION | WS_SYSMENU, 0, &ownerWindow)
+        : Window(uniqueClassName(), L"Field", WS_CAPTION | WS_SYSMENU, 0, &ownerWindow)
         , field(*this)
     {
         setClientSize(320, 60);

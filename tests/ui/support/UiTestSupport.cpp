@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 std::wstring uniqueClassName()
 {
     static int next = 0;
@@ -30,4 +32,17 @@ std::wstring screenshotFolder()
     path += L"screenshots";
     CreateDirectoryW(path.c_str(), nullptr);
     return path;
+}
+
+void typeKeys(std::initializer_list<std::pair<WORD, bool>> keys)
+{
+    std::vector<INPUT> inputs;
+    for (const auto& [key, down] : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
