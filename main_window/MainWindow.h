@@ -50,6 +50,9 @@ public:
     // byte), the data buttons are usable only when there are data, and an
     // open Details window shows their report.
     bool showData();
+    // Makes edited the window's data as one step of the edit history: Ctrl+Z
+    // gives back the data it replaced. Shows them as showData() does.
+    void applyEdit(const DisplayDataPtr& edited);
 
     // Offer, one question at a time, the repairs that data needs, and make
     // those the user agrees to; every question carries the caller's caption.
@@ -77,6 +80,7 @@ public:
     UI::Controls::Button writeDisplayIdButton;
     // The commands on the data as a whole, in a row of their own.
     UI::Controls::Button detailsButton;
+    UI::Controls::Button editButton;
     UI::Controls::Button closeButton;
     // The window's own copy of the shell's list; never empty.
     std::unique_ptr<DisplayList> displays;
@@ -159,6 +163,8 @@ private:
     void onWriteDisplayId();
     // Opens the Details window, or brings the open one to the front.
     void onDetails();
+    // Opens the Edit EDID dialog on the data.
+    void onEdit();
     void onClose();
     // Enter with no button focused.
     void onDefaultCommand();

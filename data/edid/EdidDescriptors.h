@@ -18,6 +18,9 @@ std::optional<std::int32_t> find(const DisplayData& data, std::uint8_t tag);
 // The first unused descriptor after the first, which holds the preferred
 // timing and is never taken.
 std::optional<std::int32_t> unused(const DisplayData& data);
+// How many descriptors after the first are unused: the room left for a
+// detailed timing or a display descriptor.
+std::int32_t unusedCount(const DisplayData& data);
 // The descriptor with the tag, else an unused one; raises "No unused
 // descriptor is left in the base block." when there is neither.
 std::int32_t findOrTakeUnused(const DisplayData& data, std::uint8_t tag);

@@ -1,0 +1,7 @@
+#include "main_window/MainWindow.h"
+
+void MainWindow::applyEdit(const DisplayDataPtr& edited)
+{
+    data = edited;
+    showData();
+}
