@@ -439,7 +439,8 @@ void EditDialog::layout()
             row->caption.resize(labelWidth, ch);
             row->box.move(rowLeft + labelWidth + s, rowTop);
             row->box.resize(boxWidth, ch);
-            row->note.move(row->box.right() + s, rowTop);
+            // The note's first line on the line of the box's text.
+            row->note.move(row->box.right() + s, rowTop + (ch - metrics.tmHeight) / 2);
             row->note.resize(noteWidth, reasonHeight);
             rowTop += reasonHeight + s;
         }
@@ -468,30 +469,35 @@ void EditDialog::layout()
     // The right column: modes and extension blocks.
     const int right = identityGroup.right() + 2 * m;
     const int rowHeight = metrics.tmHeight + 2 * s;
-    modes.move(right + inner, top + inner);
-    const int listWidth = UI::scaleForDpi(100 + 70 + 90, theme.dpi) + 2 * inner;
-    modes.resize(listWidth, modeRows * rowHeight);
-    const int modeButtonsLeft = placeButtons({&removeModeButton, &preferButton}, modes.right(), modes.bottom() + s);
-    slotsLabel.move(modes.x(), modes.bottom() + s);
-    slotsLabel.resize(std::max(0, modeButtonsLeft - s - modes.x()), theme.buttonHeight);
-    int column = modes.x();
-    const int addTop = removeModeButton.bottom() + m;
+    const int rightInner = right + inner;
+    // The add row sets the column's width unless the list's columns need more.
+    int column = rightInner;
+    for (const auto& [caption, box] : {std::pair{&widthCaption, &modeWidth}, std::pair{&heightCaption, &modeHeight},
+                                       std::pair{&refreshCaption, &modeRefresh}}) {
+        caption->resize(font.textWidth(caption->text()), ch);
+        box->resize(figureWidth, ch);
+        column += caption->width() + s + figureWidth + m;
+    }
+    const int rightWidth = std::max(column - m - rightInner, UI::scaleForDpi(100 + 70 + 90, theme.dpi) + 2 * inner);
+    modes.move(rightInner, top + inner);
+    modes.resize(rightWidth, modeRows * rowHeight);
+    placeButtons({&removeModeButton, &preferButton}, modes.right(), modes.bottom() + s);
+    slotsLabel.move(rightInner, removeModeButton.bottom() + s);
+    slotsLabel.resize(rightWidth, ch);
+    column = rightInner;
+    const int addTop = slotsLabel.bottom() + m;
     for (const auto& [caption, box] : {std::pair{&widthCaption, &modeWidth}, std::pair{&heightCaption, &modeHeight},
                                        std::pair{&refreshCaption, &modeRefresh}}) {
         caption->move(column, addTop);
-        caption->resize(font.textWidth(caption->text()), ch);
         box->move(caption->right() + s, addTop);
-        box->resize(figureWidth, ch);
         column = box->right() + m;
     }
     const int comboWidth = font.textWidth(blankings.back().first) + theme.comboArrowWidth + 4 * theme.padding;
-    timing.move(modes.x(), modeWidth.bottom() + s);
+    timing.move(rightInner, modeWidth.bottom() + s);
     timing.resize(comboWidth, ch);
     addModeButton.move(timing.right() + s, timing.y());
     addModeButton.resize(buttonWidth(addModeButton), theme.buttonHeight);
-    modeReason.move(modes.x(), timing.bottom() + s);
-    const int rightWidth =
-        std::max({modes.width(), modeRefresh.right() - modes.x(), addModeButton.right() - modes.x()});
+    modeReason.move(rightInner, timing.bottom() + s);
     modeReason.resize(rightWidth, reasonHeight);
     modesGroup.move(right, top);
     modesGroup.resize(rightWidth + 2 * inner, modeReason.bottom() + s - top);

@@ -25,7 +25,7 @@ using Result = EditProcedure::Result;
 // and serial text, no unused descriptor; a CTA-861 block with room.
 DisplayData withCta()
 {
-    return blobData("edid-1ext-valid.bin");
+    return blobData("edid-1ext-cta-timing.bin");
 }
 
 TEST(EditDraftTest, ApplyMakesTheChangesMadeThenTheFieldsOnTheOriginal)
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"ModesLeftOut",
                                 {L"--range", L"56-76:30-60"},
                                 L"The range leaves out modes the EDID lists: 1920x1080@60, 1920x1080@60."}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RefusalCase>& test) { return test.param.name; });
 
 TEST(EditDraftTest, ChangesRangeOnlyWhenTheRangeLimitsDiffer)
 {
@@ -134,6 +134,6 @@ TEST_P(UnusedDescriptorsTest, CountsThoseAfterTheFirst)
 INSTANTIATE_TEST_SUITE_P(Blobs, UnusedDescriptorsTest,
                          testing::Values(SlotCase{"NoneFree", "edid-no-ext-valid.bin", 0},
                                          SlotCase{"OneFree", "edid-range-offsets-360hz.bin", 1}),
-                         [](const testing::TestParamInfo<SlotCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SlotCase>& test) { return test.param.name; });
 
 }

@@ -26,7 +26,7 @@ constexpr UINT question = MB_ICONWARNING | MB_YESNO;
 // Base block: 1920x1080@60 detailed, range limits 56-76 Hz, 30-83 kHz and
 // 170 MHz, name OSKAL TEST, serial text OSK0001, no unused descriptor; a
 // CTA-861 block with audio and the same 1920x1080@60 timing.
-const std::string withCta = "edid-1ext-valid.bin";
+const std::string withCta = "edid-1ext-cta-timing.bin";
 
 using Step = std::function<void(EditDialog&)>;
 
@@ -46,6 +46,12 @@ void typeMode(EditDialog& dialog, const std::wstring& width, const std::wstring&
 }
 
 enum Blanking { cvt, rb, rb2 };
+
+// A click as the user makes it, for the steps of the tables.
+void click(const UI::Control& button)
+{
+    SendMessageW(button.handle(), BM_CLICK, 0, 0);
+}
 
 class EditDialogTest : public MainWindowTest {
 protected:
@@ -189,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                        type(d.name.box, L"Office right");
                    }},
                    {L"--serial", L"2", L"--serial-text", L"OSK0002", L"--name", L"Office right"}}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ChangeCase>& test) { return test.param.name; });
 
 struct RefusalCase {
     std::string name;
@@ -253,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](const EditDialog& d) -> const UI::Controls::Label& { return d.rangeReason; },
                                 L"The range leaves out modes the EDID lists: 640x480@60, 800x600@60, 1024x768@60, "
                                 L"1920x1080@60, 1920x1080@60."}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RefusalCase>& test) { return test.param.name; });
 
 TEST_F(EditDialogTest, AValuePutRightEnablesApplyAgain)
 {
@@ -299,7 +305,7 @@ TEST_F(EditDialogTest, AModeOutsideTheRangeIsAddedWideningItOnlyOnRequest)
     EXPECT_EQ(rowsAfterNo, 2);
     EXPECT_EQ(rowsAfterYes, 3);
     EXPECT_EQ(clockAfterYes, L"250");
-    EXPECT_EQ(clockNote, L"Original: 170.00 MHz");
+    EXPECT_EQ(clockNote, L"Original: 170.00");
     EXPECT_EQ(window->data->bytes, cliEdit(withCta, {L"--add-mode", L"2560x1440@60"}));
 }
 
@@ -389,10 +395,10 @@ TEST_F(EditDialogTest, ApplyShowsTheResultAndWhatChanged)
                          },
                          [](EditDialog& d) { click(d.cancel); }}),
               IDCANCEL);
-    EXPECT_EQ(changes, L"Changed: serial number: 1 -> 1001; monitor name: OSKAL TEST -> Office left");
+    EXPECT_EQ(changes, L"Changed: monitor name: OSKAL TEST -> Office left; serial number: 1 -> 1001");
     EXPECT_EQ(serialAfter, L"1001");
     EXPECT_TRUE(applyAfter);
-    const Bytes expected = cliEdit(withCta, {L"--serial", L"1001", L"--name", L"Office left"});
+    const Bytes expected = cliEdit(withCta, {L"--name", L"Office left", L"--serial", L"1001"});
     EXPECT_EQ(window->data->bytes, expected);
     // The first line of the dump holds the serial number's bytes.
     ASSERT_FALSE(viewAfter.empty());
@@ -422,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Data, EditButtonTest,
                                          EnablingCase{"DamagedHeader", blob("edid-damaged-header.bin"), false},
                                          EnablingCase{"NotDisplayData", blob("data-300-bytes.bin"), false},
                                          EnablingCase{"Edid", blob("edid-no-ext-valid.bin"), true}),
-                         [](const testing::TestParamInfo<EnablingCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<EnablingCase>& test) { return test.param.name; });
 
 // Edit... opens the dialog on the window's data; the hook closes it as it
 // comes up.

@@ -35,11 +35,39 @@ void type(const UI::Controls::TextBox& box, const std::wstring& text)
 // is no taller than it.
 void expectWhole(const UI::Controls::Label& label)
 {
-    EXPECT_LE(label.font().textHeight(label.text(), label.width()), label.height())
-        << std::string(label.text().begin(), label.text().end());
+    const std::wstring text = label.text();
+    EXPECT_LE(label.font().textHeight(text, label.width()), label.height()) << std::string(text.begin(), text.end());
 }
 
-class EditDialogScreenshot : public MainWindowTest, public testing::WithParamInterface<EditShot> {};
+class EditDialogScreenshot : public MainWindowTest, public testing::WithParamInterface<EditShot> {
+protected:
+    // The dialog's client area, which at 192 dpi is larger than the test's
+    // screen: the dialog is moved so that each tile of it is on the screen in
+    // turn, and the tiles are copied together.
+    static std::unique_ptr<DibCanvas> captureInTiles(const EditDialog& dialog)
+    {
+        auto canvas = std::make_unique<DibCanvas>(dialog.clientWidth, dialog.clientHeight, RGB(255, 0, 255));
+        RECT frame{};
+        GetWindowRect(dialog.hwnd, &frame);
+        POINT client{0, 0};
+        ClientToScreen(dialog.hwnd, &client);
+        const int screenWidth = GetSystemMetrics(SM_CXSCREEN) / 2;
+        const int screenHeight = GetSystemMetrics(SM_CYSCREEN) / 2;
+        for (int top = 0; top < dialog.clientHeight; top += screenHeight) {
+            for (int left = 0; left < dialog.clientWidth; left += screenWidth) {
+                SetWindowPos(dialog.hwnd, nullptr, frame.left - client.x - left, frame.top - client.y - top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                RedrawWindow(dialog.hwnd, nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                settle(100);
+                const HDC window = GetDC(dialog.hwnd);
+                BitBlt(canvas->dc(), left, top, screenWidth, screenHeight, window, left, top, SRCCOPY);
+                ReleaseDC(dialog.hwnd, window);
+            }
+        }
+        return canvas;
+    }
+};
 
 // The Edit EDID dialog over an EDID with a CTA-861 block, with a refused
 // serial number and range, or with a mode added: saved as
@@ -51,7 +79,7 @@ TEST_P(EditDialogScreenshot, ShowsEveryGroupUnclipped)
     system.setDpi(shot.dpi);
     system.setDarkApps(shot.dark);
     open();
-    holdData(DataTestSupport::blob("edid-1ext-valid.bin"));
+    holdData(DataTestSupport::blob("edid-1ext-cta-timing.bin"));
     window->showData();
     EditDialog dialog(*window, *window->data, [](const DisplayData&) {});
     std::unique_ptr<DibCanvas> canvas;
@@ -73,7 +101,7 @@ TEST_P(EditDialogScreenshot, ShowsEveryGroupUnclipped)
                                        click(dialog.addModeButton);
                                    }
                                },
-                               [&] { canvas = DialogScript::capture(dialog); }, [&] { dialog.end(IDCANCEL); }});
+                               [&] { canvas = captureInTiles(dialog); }, [&] { dialog.end(IDCANCEL); }});
     dialog.run();
     ASSERT_TRUE(canvas);
     EXPECT_EQ(canvas->pixel(1, 1), dialog.theme.windowColor);
@@ -99,6 +127,6 @@ std::vector<EditShot> editShots()
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, EditDialogScreenshot, testing::ValuesIn(editShots()),
-                         [](const testing::TestParamInfo<EditShot>& info) { return shotName(info.param); });
+                         [](const testing::TestParamInfo<EditShot>& test) { return shotName(test.param); });
 
 }
