@@ -90,6 +90,7 @@ EditDialog::EditDialog(UI::Window& ownerWindow, const DisplayData& data, Apply a
     , minHorizontal(*this, L"&Horizontal minimum (kHz):", &UI::Theme::label)
     , maxHorizontal(*this, L"H&orizontal maximum (kHz):", &UI::Theme::label)
     , maxClock(*this, L"Maximum pixel &clock (MHz):", &UI::Theme::label)
+    , addRangeButton(*this, L"Add range &limits")
     , rangeReason(*this, L"", wrapped, &UI::Theme::reason)
     , rgbOnly(*this, L"&RGB only (no YCbCr)")
     , modesGroup(*this, L" Modes ")
@@ -137,6 +138,7 @@ EditDialog::EditDialog(UI::Window& ownerWindow, const DisplayData& data, Apply a
     }
     timing.setNotificationHandler(CBN_SELCHANGE, [this] { check(); });
     rgbOnly.setNotificationHandler(BN_CLICKED, [this] { check(); });
+    addRangeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &EditDialog::onAddRange));
     addModeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &EditDialog::onAddMode));
     removeModeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &EditDialog::onRemoveMode));
     preferButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &EditDialog::onPrefer));
@@ -176,10 +178,29 @@ void EditDialog::fill()
     wasRgbOnly = EditDraft::isRgbOnly(data);
     rgbOnly.setChecked(wasRgbOnly);
     setEnabled(rgbOnly, !wasRgbOnly);
+    addingRange = false;
     fillRange();
     fillModes();
     fillExtensions();
     check();
+    enableRange();
+}
+
+void EditDialog::enableRange()
+{
+    const bool hasLimits = EdidRangeLimits::read(draft.working()).has_value();
+    for (Row* row : {&minVertical, &maxVertical, &minHorizontal, &maxHorizontal, &maxClock}) {
+        setEnabled(row->box, hasLimits || addingRange);
+    }
+    const bool room = EdidDescriptors::unusedCount(draft.working()) > 0;
+    setEnabled(addRangeButton, !hasLimits && !addingRange && room);
+}
+
+void EditDialog::onAddRange()
+{
+    addingRange = true;
+    enableRange();
+    minVertical.box.focus();
 }
 
 void EditDialog::fillRange()
@@ -306,8 +327,14 @@ void EditDialog::check()
     const bool newId = productId.changed() && productId.note.text().empty();
     productIdWarning.setText(newId ? L"Windows then sees a new monitor, with its settings and colour profile reset."
                                    : L"");
-    refused |= showRefusal(
-        rangeReason, rangeChanged() ? std::optional<EditProcedure::Request>({L"--range", rangeValue()}) : std::nullopt);
+    if (rangeChanged()) {
+        refused |= showRefusal(rangeReason, EditProcedure::Request{L"--range", rangeValue()});
+    } else {
+        // Range limits cannot be added where no descriptor is free.
+        const DisplayData& data = draft.working();
+        const bool noRoom = !EdidRangeLimits::read(data) && EdidDescriptors::unusedCount(data) == 0;
+        rangeReason.setText(noRoom ? EdidDescriptors::noneUnused : L"");
+    }
     const bool modeTyped = !(modeWidth.text().empty() && modeHeight.text().empty() && modeRefresh.text().empty());
     const bool modeRefused = showRefusal(
         modeReason, modeTyped ? std::optional<EditProcedure::Request>({L"--add-mode", modeValue()}) : std::nullopt);
@@ -342,6 +369,7 @@ void EditDialog::onAddMode()
     fillModes();
     fillRange();
     check();
+    enableRange();
 }
 
 void EditDialog::onRemoveMode()
@@ -351,6 +379,8 @@ void EditDialog::onRemoveMode()
         make({L"--remove-mode", EdidModes::detailed(draft.working())[static_cast<std::size_t>(row)].name()},
              modeReason);
         fillModes();
+        check();
+        enableRange();
     }
 }
 
@@ -459,7 +489,9 @@ void EditDialog::layout()
     const int rangeTop = identityGroup.bottom() + 2 * m;
     next = placeRows({&minVertical, &maxVertical, &minHorizontal, &maxHorizontal, &maxClock}, left + inner,
                      rangeTop + inner, figureWidth, reasonWidth);
-    rangeReason.move(left + inner, next);
+    addRangeButton.move(left + inner, next);
+    addRangeButton.resize(buttonWidth(addRangeButton), theme.buttonHeight);
+    rangeReason.move(left + inner, addRangeButton.bottom() + s);
     rangeReason.resize(columnWidth - 2 * inner, reasonHeight);
     rangeGroup.move(left, rangeTop);
     rangeGroup.resize(columnWidth, rangeReason.bottom() + s - rangeTop);

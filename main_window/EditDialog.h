@@ -57,6 +57,8 @@ public:
     Row minHorizontal;
     Row maxHorizontal;
     Row maxClock;
+    // Opens the range fields of an EDID that has no range limits.
+    UI::Controls::Button addRangeButton;
     UI::Controls::Label rangeReason;
     UI::Controls::CheckBox rgbOnly;
     UI::Controls::GroupBox modesGroup;
@@ -111,6 +113,10 @@ private:
     bool ask(const std::wstring& text) const;
     std::vector<UI::Control*> allControls();
 
+    // The range fields usable where the EDID has range limits or the user
+    // adds them.
+    void enableRange();
+    void onAddRange();
     void onAddMode();
     void onRemoveMode();
     void onPrefer();
@@ -124,4 +130,5 @@ private:
     EditDraft draft;
     Apply applyToOwner;
     bool wasRgbOnly = false;
+    bool addingRange = false;
 };

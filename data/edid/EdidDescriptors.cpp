@@ -68,7 +68,7 @@ std::int32_t takeUnused(const DisplayData& data)
     if (const auto offset = unused(data)) {
         return *offset;
     }
-    throw L"No unused descriptor is left in the base block.";
+    throw noneUnused;
 }
 
 void startDisplayDescriptor(DisplayData& data, std::int32_t offset, std::uint8_t tag)

@@ -121,6 +121,10 @@ blob("edid-1ext-valid.bin", "256-byte EDID 1.4 with one CTA-861 extension block;
 edid_cta_timing = edid_base(extensions=1) + cta_extension(timings_offset=0x04 + 13)
 blob("edid-1ext-cta-timing.bin", "edid-1ext-valid.bin whose CTA-861 block's timing offset (17) follows its video and audio data blocks: 1920x1080@60 in the base block and in the CTA-861 block.", edid_cta_timing)
 
+blob("edid-no-range-limits.bin", "128-byte EDID 1.4 without range limits: 1920x1080@60, name OSKAL TEST, serial text OSK0001 and one unused descriptor.",
+     edid_base(descriptors=[DETAILED_TIMING, DUMMY_DESCRIPTOR, text_descriptor(0xFC, "OSKAL TEST"),
+                            text_descriptor(0xFF, "OSK0001")]))
+
 damaged = bytearray(base)
 damaged[3] = 0x00
 blob("edid-damaged-header.bin", "edid-no-ext-valid.bin with header byte 3 cleared: checksums right once the header is put back.", damaged)

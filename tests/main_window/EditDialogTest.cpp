@@ -309,6 +309,62 @@ TEST_F(EditDialogTest, AModeOutsideTheRangeIsAddedWideningItOnlyOnRequest)
     EXPECT_EQ(window->data->bytes, cliEdit(withCta, {L"--add-mode", L"2560x1440@60"}));
 }
 
+// An EDID without range limits gets them through Add range limits, with
+// the clock the command line asks for too.
+TEST_F(EditDialogTest, AddRangeLimitsOpensTheRangeFieldsOfAnEdidWithoutThem)
+{
+    const std::string noRange = "edid-no-range-limits.bin";
+    openOn(blob(noRange));
+    bool boxBefore = true;
+    bool boxAfter = false;
+    bool buttonAfter = true;
+    std::wstring withoutClock;
+    bool okWithoutClock = true;
+    EXPECT_EQ(runDialog({[&](EditDialog& d) {
+                  boxBefore = d.minVertical.box.isEnabled();
+                  EXPECT_EQ(d.minVertical.note.text(), L"Original: none");
+                  click(d.addRangeButton);
+                  boxAfter = d.minVertical.box.isEnabled();
+                  buttonAfter = d.addRangeButton.isEnabled();
+                  type(d.minVertical.box, L"48");
+                  type(d.maxVertical.box, L"144");
+                  type(d.minHorizontal.box, L"30");
+                  type(d.maxHorizontal.box, L"160");
+                  withoutClock = d.rangeReason.text();
+                  okWithoutClock = d.okButton.isEnabled();
+                  type(d.maxClock.box, L"600");
+                  click(d.okButton);
+              }}),
+              IDOK);
+    EXPECT_FALSE(boxBefore);
+    EXPECT_TRUE(boxAfter);
+    EXPECT_FALSE(buttonAfter);
+    EXPECT_EQ(withoutClock, L"The EDID has no range limits yet: give the maximum pixel clock too.");
+    EXPECT_FALSE(okWithoutClock);
+    EXPECT_EQ(window->data->bytes, cliEdit(noRange, {L"--range", L"48-144:30-160:600"}));
+}
+
+// The mode added takes the one unused descriptor: range limits then have
+// no room, in the command line's words.
+TEST_F(EditDialogTest, RangeLimitsWithoutRoomSayWhy)
+{
+    openOn(blob("edid-no-range-limits.bin"));
+    std::vector<std::wstring> reasons;
+    std::vector<bool> addable;
+    runDialog({[&](EditDialog& d) {
+                   reasons.push_back(d.rangeReason.text());
+                   addable.push_back(d.addRangeButton.isEnabled());
+                   typeMode(d, L"1280", L"720", L"60", rb);
+                   click(d.addModeButton);
+                   reasons.push_back(d.rangeReason.text());
+                   addable.push_back(d.addRangeButton.isEnabled());
+                   EXPECT_EQ(d.slotsLabel.text(), L"Unused descriptors left in the base block: 0");
+               },
+               [](EditDialog& d) { click(d.cancel); }});
+    EXPECT_EQ(reasons, (std::vector<std::wstring>{L"", L"No unused descriptor is left in the base block."}));
+    EXPECT_EQ(addable, (std::vector<bool>{true, false}));
+}
+
 TEST_F(EditDialogTest, CancelChangesNothing)
 {
     openOn(blob(withCta));
