@@ -350,7 +350,16 @@ bool EditDialog::ask(const std::wstring& text) const
 
 void EditDialog::make(const EditProcedure::Request& request, UI::Controls::Label& reason)
 {
+    const bool rangeMoves = draft.changesRange(draft.attempt(request));
     const EditProcedure::Outcome outcome = draft.make(request);
+    fillModes();
+    fillExtensions();
+    if (rangeMoves) {
+        fillRange();
+    }
+    check();
+    enableRange();
+    // After the checks, which speak for the fields only.
     reason.setText(outcome.result == EditProcedure::Result::done ? L"" : EditDraft::problem(outcome));
 }
 
@@ -366,10 +375,6 @@ void EditDialog::onAddMode()
         }
     }
     make(request, modeReason);
-    fillModes();
-    fillRange();
-    check();
-    enableRange();
 }
 
 void EditDialog::onRemoveMode()
@@ -378,9 +383,6 @@ void EditDialog::onRemoveMode()
     if (row >= 0) {
         make({L"--remove-mode", EdidModes::detailed(draft.working())[static_cast<std::size_t>(row)].name()},
              modeReason);
-        fillModes();
-        check();
-        enableRange();
     }
 }
 
@@ -389,7 +391,6 @@ void EditDialog::onPrefer()
     const int row = modes.selectedRow();
     if (row >= 0) {
         make({L"--preferred", EdidModes::detailed(draft.working())[static_cast<std::size_t>(row)].name()}, modeReason);
-        fillModes();
     }
 }
 
@@ -408,8 +409,6 @@ void EditDialog::onRemoveExtension()
         return;
     }
     make({L"--drop-extension", number}, changes);
-    fillExtensions();
-    fillModes();
 }
 
 bool EditDialog::applyEdit()

@@ -107,7 +107,8 @@ private:
     std::wstring modeValue() const;
     // Shows the refusal of the request, or none, in the label; true when refused.
     bool showRefusal(UI::Controls::Label& label, const std::optional<EditProcedure::Request>& request) const;
-    // Makes a change in the draft, showing its refusal in the label.
+    // Makes a change in the draft and shows the lists and checks anew,
+    // with the change's refusal in the label.
     void make(const EditProcedure::Request& request, UI::Controls::Label& reason);
     // A question with Yes and No; true for Yes.
     bool ask(const std::wstring& text) const;

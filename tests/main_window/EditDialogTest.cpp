@@ -365,6 +365,23 @@ TEST_F(EditDialogTest, RangeLimitsWithoutRoomSayWhy)
     EXPECT_EQ(addable, (std::vector<bool>{true, false}));
 }
 
+// A change of the lists the procedure refuses says why and changes nothing.
+TEST_F(EditDialogTest, TheOnlyTimingOfTheBaseBlockStaysWithItsReason)
+{
+    openOn(blob("edid-no-range-limits.bin"));
+    std::wstring reason;
+    int rows = 0;
+    runDialog({[&](EditDialog& d) {
+                   d.modes.select(0);
+                   click(d.removeModeButton);
+                   reason = d.modeReason.text();
+                   rows = d.modes.rowCount();
+               },
+               [](EditDialog& d) { click(d.cancel); }});
+    EXPECT_EQ(reason, L"The mode is the base block's only detailed timing, which must stay.");
+    EXPECT_EQ(rows, 1);
+}
+
 TEST_F(EditDialogTest, CancelChangesNothing)
 {
     openOn(blob(withCta));
