@@ -420,13 +420,19 @@ bool EditDialog::applyEdit()
     }
     std::vector<std::wstring> lines;
     for (const EditProcedure::StepReport& step : outcome.steps) {
-        const std::vector<std::wstring> stepLines = EditProcedure::stepLines(step);
-        lines.insert(lines.end(), stepLines.begin(), stepLines.end());
+        if (step.changed) {
+            const std::vector<std::wstring> stepLines = EditProcedure::stepLines(step);
+            lines.insert(lines.end(), stepLines.begin(), stepLines.end());
+        }
     }
-    applyToOwner(outcome.data);
+    // An edit that changes no byte is no step of the window's history.
+    const bool changed = outcome.data.bytes != draft.original().bytes;
+    if (changed) {
+        applyToOwner(outcome.data);
+    }
     draft = EditDraft(outcome.data);
     fill();
-    changes.setText(lines.empty() ? L"Nothing to change." : L"Changed: " + joined(lines, L"; "));
+    changes.setText(changed ? L"Changed: " + joined(lines, L"; ") : L"Nothing to change.");
     return true;
 }
 

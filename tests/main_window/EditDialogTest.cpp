@@ -478,6 +478,28 @@ TEST_F(EditDialogTest, ApplyShowsTheResultAndWhatChanged)
     EXPECT_NE(viewAfter.front().find(L"E9 03 00 00"), std::wstring::npos) << viewAfter.front();
 }
 
+// Apply with nothing changed, or with a value the EDID already has, hands
+// the window no edit.
+TEST_F(EditDialogTest, ApplyWithoutAChangeHandsTheWindowNothing)
+{
+    openOn(blob(withCta));
+    int applied = 0;
+    EditDialog dialog(*window, *window->data, [&applied](const DisplayData&) { ++applied; });
+    std::vector<std::wstring> said;
+    const DialogScript script(dialog,
+                              {[&] {
+                                   click(dialog.applyButton);
+                                   said.push_back(dialog.changes.text());
+                                   type(dialog.serial.box, L"01");
+                                   click(dialog.applyButton);
+                                   said.push_back(dialog.changes.text());
+                               },
+                               [&] { click(dialog.cancel); }});
+    EXPECT_EQ(dialog.run(), IDCANCEL);
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(said, (std::vector<std::wstring>{L"Nothing to change.", L"Nothing to change."}));
+}
+
 struct EnablingCase {
     std::string name;
     Bytes data;
