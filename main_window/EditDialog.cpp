@@ -159,12 +159,11 @@ std::vector<UI::Control*> EditDialog::allControls()
     for (Row* row : {&minVertical, &maxVertical, &minHorizontal, &maxHorizontal, &maxClock}) {
         addRow(*row);
     }
-    all.insert(
-        all.end(),
-        {&rangeReason,   &rgbOnly,    &modesGroup,      &modes,      &removeModeButton,      &preferButton, &slotsLabel,
-         &widthCaption,  &modeWidth,  &heightCaption,   &modeHeight, &refreshCaption,        &modeRefresh,  &timing,
-         &addModeButton, &modeReason, &extensionsGroup, &extensions, &removeExtensionButton, &changes,      &okButton,
-         &cancel,        &applyButton});
+    all.insert(all.end(), {&addRangeButton,   &rangeReason,  &rgbOnly,         &modesGroup,   &modes,
+                           &removeModeButton, &preferButton, &slotsLabel,      &widthCaption, &modeWidth,
+                           &heightCaption,    &modeHeight,   &refreshCaption,  &modeRefresh,  &timing,
+                           &addModeButton,    &modeReason,   &extensionsGroup, &extensions,   &removeExtensionButton,
+                           &changes,          &okButton,     &cancel,          &applyButton});
     return all;
 }
 

@@ -500,6 +500,25 @@ TEST_F(EditDialogTest, ApplyWithoutAChangeHandsTheWindowNothing)
     EXPECT_EQ(said, (std::vector<std::wstring>{L"Nothing to change.", L"Nothing to change."}));
 }
 
+// Every control of the dialog is themed and takes its font, so that each
+// scales with the DPI.
+TEST_F(EditDialogTest, EveryControlTakesTheDialogsFont)
+{
+    system.setDpi(144);
+    openOn(blob(withCta));
+    std::vector<HWND> others;
+    runDialog({[&](EditDialog& d) {
+                   const auto font = SendMessageW(d.okButton.handle(), WM_GETFONT, 0, 0);
+                   for (HWND child = GetWindow(d.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                       if (SendMessageW(child, WM_GETFONT, 0, 0) != font) {
+                           others.push_back(child);
+                       }
+                   }
+               },
+               [](EditDialog& d) { click(d.cancel); }});
+    EXPECT_TRUE(others.empty()) << others.size() << " controls with another font";
+}
+
 struct EnablingCase {
     std::string name;
     Bytes data;
