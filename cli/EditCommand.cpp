@@ -8,32 +8,11 @@
 
 namespace {
 
-std::wstring shown(const std::optional<std::wstring>& value)
-{
-    return value ? *value : L"(none)";
-}
-
-std::wstring modeList(const std::vector<EdidModes::Mode>& modes)
-{
-    std::wstring list;
-    for (const EdidModes::Mode& mode : modes) {
-        list += (list.empty() ? L"" : L", ") + mode.name();
-    }
-    return list;
-}
-
 void report(const CommandLine::Edit& edit, const EditProcedure::StepReport& step, Output& output)
 {
     output.line(edit.option + (edit.value.empty() ? L"" : L" " + edit.value));
-    if (!step.changed) {
-        output.line(L"  Nothing to change.");
-        return;
-    }
-    for (const EditProcedure::FieldChange& field : step.fields) {
-        output.line(L"  " + field.name + L": " + shown(field.before) + L" -> " + shown(field.after));
-    }
-    if (step.fields.empty()) {
-        output.line(L"  " + std::to_wstring(step.bytesChanged) + L" bytes changed in what info does not show.");
+    for (const std::wstring& line : EditProcedure::stepLines(step)) {
+        output.line(L"  " + line);
     }
 }
 
@@ -55,8 +34,8 @@ void refusal(const std::wstring& input, const CommandLine::Edit& edit, const Edi
         output.error(edit.option + L": " + outcome.problem + L" Nothing written.");
         return;
     case EditProcedure::Result::modesLeftOut:
-        output.error(edit.option + L": The range leaves out modes the EDID lists: " + modeList(outcome.modesLeftOut)
-                     + L". Use --force to write it anyway. Nothing written.");
+        output.error(edit.option + L": " + EditProcedure::modesLeftOutText(outcome.modesLeftOut)
+                     + L" Use --force to write it anyway. Nothing written.");
         return;
     case EditProcedure::Result::done:
         return;

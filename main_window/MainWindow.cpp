@@ -107,6 +107,7 @@ MainWindow::MainWindow(const DisplayList& list)
     , writeEdidButton(*this, L"Write EDID")
     , writeDisplayIdButton(*this, L"Write DisplayID")
     , detailsButton(*this, L"De&tails...")
+    , editButton(*this, L"&Edit...")
     , closeButton(*this, L"Close")
     , displays(std::make_unique<DisplayList>(list))
     , data(std::make_unique<DisplayData>())
@@ -141,6 +142,7 @@ void MainWindow::registerCommandHandlers()
     writeEdidButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteEdid));
     writeDisplayIdButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteDisplayId));
     detailsButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onDetails));
+    editButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onEdit));
     closeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onClose));
     commandHandlers[IDOK] = UI::commandHandler(this, &MainWindow::onDefaultCommand);
     commandHandlers[IDCANCEL] = UI::commandHandler(this, &MainWindow::onClose);
@@ -256,7 +258,7 @@ bool MainWindow::layout(bool resizeWindow)
 
 std::vector<UI::Controls::Button*> MainWindow::commandRow()
 {
-    return {&detailsButton};
+    return {&detailsButton, &editButton};
 }
 
 void MainWindow::sizeSelector(int margin, int controlHeight)

@@ -83,6 +83,7 @@ public:
     UI::Controls::Button writeDisplayIdButton;
     // The commands on the data as a whole, in a row of their own.
     UI::Controls::Button detailsButton;
+    UI::Controls::Button editButton;
     UI::Controls::Button closeButton;
     // The window's own copy of the shell's list; never empty.
     std::unique_ptr<DisplayList> displays;
@@ -175,6 +176,8 @@ private:
     void onWriteDisplayId();
     // Opens the Details window, or brings the open one to the front.
     void onDetails();
+    // Opens the Edit EDID dialog on the data.
+    void onEdit();
     void onClose();
     // Enter with no button focused.
     void onDefaultCommand();

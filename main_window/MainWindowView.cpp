@@ -2,11 +2,13 @@
 
 #include "data/block/DisplayData.h"
 #include "display/DisplayImpl.h"
+#include "main_window/EditDialog.h"
 #include "main_window/ProgramNames.h"
 #include "ui/Theme.h"
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,6 +19,7 @@ constexpr wchar_t unknownDisplay[] = L"Unknown Display";
 constexpr wchar_t detailsCaption[] = L"Details";
 // Before the title while the data differ from those read or loaded.
 constexpr wchar_t editedMark[] = L"* ";
+constexpr wchar_t editCaption[] = L"Edit EDID";
 
 // Two upper-case digits a byte, a space between bytes, CR LF before every
 // 16th; nothing before the first byte or after the last.
@@ -55,7 +58,8 @@ bool MainWindow::applyTheme()
     setTheme(selected);
     for (UI::Control* control : std::initializer_list<UI::Control*>{
              &displayLabel, &displaySelector, &dataGroup, &readEdidButton, &readDisplayIdButton, &saveFileButton,
-             &dataView, &loadFileButton, &writeEdidButton, &writeDisplayIdButton, &detailsButton, &closeButton}) {
+             &dataView, &loadFileButton, &writeEdidButton, &writeDisplayIdButton, &detailsButton, &editButton,
+             &closeButton}) {
         control->setTheme(selected);
     }
     // Details hears the same system changes; it follows them from here so
@@ -99,6 +103,13 @@ bool MainWindow::showData()
             button->disable();
         }
     }
+    // A DisplayID is not edited, nor an EDID whose header would be
+    // written back damaged.
+    if (data->isEdid() && data->hasEdidHeader()) {
+        editButton.enable();
+    } else {
+        editButton.disable();
+    }
     if (details) {
         details->showData(*data);
     }
@@ -114,5 +125,15 @@ void MainWindow::onDetails()
             details->showData(*data);
         }
         details->open();
+    });
+}
+
+void MainWindow::onEdit()
+{
+    runCommand(editCaption, [this] {
+        EditDialog dialog(*this, *data, [this](const DisplayData& edited) {
+            applyEdit(DisplayDataPtr(std::make_unique<DisplayData>(edited)));
+        });
+        dialog.run();
     });
 }

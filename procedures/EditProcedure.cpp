@@ -227,3 +227,28 @@ EditProcedure::Outcome EditProcedure::run(const DisplayData& data, const std::ve
     }
     return outcome;
 }
+
+std::wstring EditProcedure::modesLeftOutText(const std::vector<EdidModes::Mode>& modes)
+{
+    std::wstring list;
+    for (const EdidModes::Mode& mode : modes) {
+        list += (list.empty() ? L"" : L", ") + mode.name();
+    }
+    return L"The range leaves out modes the EDID lists: " + list + L".";
+}
+
+std::vector<std::wstring> EditProcedure::stepLines(const StepReport& step)
+{
+    if (!step.changed) {
+        return {L"Nothing to change."};
+    }
+    if (step.fields.empty()) {
+        return {std::to_wstring(step.bytesChanged) + L" bytes changed in what info does not show."};
+    }
+    const auto shown = [](const std::optional<std::wstring>& value) { return value ? *value : L"(none)"; };
+    std::vector<std::wstring> lines;
+    for (const FieldChange& field : step.fields) {
+        lines.push_back(field.name + L": " + shown(field.before) + L" -> " + shown(field.after));
+    }
+    return lines;
+}

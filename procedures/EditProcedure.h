@@ -61,4 +61,10 @@ public:
 
     // With force, range limits may leave out the EDID's own modes.
     static Outcome run(const DisplayData& data, const std::vector<Request>& requests, bool force);
+    // What a step changed, a line each: "field: old -> new", "(none)" for a
+    // field that is not there, or how many bytes changed where no field
+    // shows it, or that there was nothing to change.
+    static std::vector<std::wstring> stepLines(const StepReport& step);
+    // Why range limits are refused that leave out these modes.
+    static std::wstring modesLeftOutText(const std::vector<EdidModes::Mode>& modes);
 };

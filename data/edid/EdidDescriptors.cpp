@@ -31,13 +31,28 @@ std::optional<std::int32_t> find(const DisplayData& data, std::uint8_t tag)
     return std::nullopt;
 }
 
+namespace {
+
+bool isUnused(const DisplayData& data, std::int32_t offset)
+{
+    return isDisplayDescriptor(data, offset, EdidLayout::unusedDescriptorTag);
+}
+
+}
+
 std::optional<std::int32_t> unused(const DisplayData& data)
 {
     const auto& offsets = EdidLayout::descriptorOffsets;
-    const auto* found = std::find_if(offsets.begin() + 1, offsets.end(), [&data](std::int32_t offset) {
-        return isDisplayDescriptor(data, offset, EdidLayout::unusedDescriptorTag);
-    });
+    const auto* found = std::find_if(offsets.begin() + 1, offsets.end(),
+                                     [&data](std::int32_t offset) { return isUnused(data, offset); });
     return found == offsets.end() ? std::nullopt : std::optional<std::int32_t>(*found);
+}
+
+std::int32_t unusedCount(const DisplayData& data)
+{
+    const auto& offsets = EdidLayout::descriptorOffsets;
+    return static_cast<std::int32_t>(std::count_if(offsets.begin() + 1, offsets.end(),
+                                                   [&data](std::int32_t offset) { return isUnused(data, offset); }));
 }
 
 std::int32_t findOrTakeUnused(const DisplayData& data, std::uint8_t tag)
@@ -53,7 +68,7 @@ std::int32_t takeUnused(const DisplayData& data)
     if (const auto offset = unused(data)) {
         return *offset;
     }
-    throw L"No unused descriptor is left in the base block.";
+    throw noneUnused;
 }
 
 void startDisplayDescriptor(DisplayData& data, std::int32_t offset, std::uint8_t tag)

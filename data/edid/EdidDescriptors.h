@@ -18,8 +18,13 @@ std::optional<std::int32_t> find(const DisplayData& data, std::uint8_t tag);
 // The first unused descriptor after the first, which holds the preferred
 // timing and is never taken.
 std::optional<std::int32_t> unused(const DisplayData& data);
-// The descriptor with the tag, else an unused one; raises "No unused
-// descriptor is left in the base block." when there is neither.
+// How many descriptors after the first are unused: the room left for a
+// detailed timing or a display descriptor.
+std::int32_t unusedCount(const DisplayData& data);
+// Why a descriptor cannot be taken when none is unused.
+constexpr const wchar_t* noneUnused = L"No unused descriptor is left in the base block.";
+// The descriptor with the tag, else an unused one; raises noneUnused when
+// there is neither.
 std::int32_t findOrTakeUnused(const DisplayData& data, std::uint8_t tag);
 // An unused descriptor; raises the same message when there is none.
 std::int32_t takeUnused(const DisplayData& data);

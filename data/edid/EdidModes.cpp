@@ -121,6 +121,14 @@ std::vector<EdidModes::Mode> EdidModes::all(const DisplayData& data)
     std::vector<Mode> modes;
     addEstablished(data, modes);
     addStandard(data, modes);
+    const std::vector<Mode> timings = detailed(data);
+    modes.insert(modes.end(), timings.begin(), timings.end());
+    return modes;
+}
+
+std::vector<EdidModes::Mode> EdidModes::detailed(const DisplayData& data)
+{
+    std::vector<Mode> modes;
     for (const std::int32_t offset : detailedTimings(data)) {
         modes.push_back(detailedMode(DetailedTiming::decode(data, offset)));
     }

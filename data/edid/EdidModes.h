@@ -39,6 +39,9 @@ public:
     // Standard timing index (0 to 7); none when it is unused.
     static std::optional<Size> standardTiming(const DisplayData& data, std::int32_t index);
     static std::vector<Mode> all(const DisplayData& data);
+    // The detailed timings' modes, in the order of detailedTimings: the
+    // first is the one the monitor prefers.
+    static std::vector<Mode> detailed(const DisplayData& data);
     // The modes the limits leave out. As edid-decode checks them, the
     // vertical rate counts rounded to whole Hz and the horizontal rate and
     // the clock exactly.

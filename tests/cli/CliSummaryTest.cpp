@@ -112,6 +112,7 @@ std::vector<SummaryCase> summaryCases()
         {"edid-1ext-blank-ff.bin",
          edidLines({.extensions = 1}) + Lines{"extension block 1 tag: 0xFF (vendor-specific)"}},
         {"edid-1ext-blank-zero.bin", edidLines({.extensions = 1}) + Lines{"extension block 1 tag: 0x00"}},
+        {"edid-1ext-cta-timing.bin", oneCta},
         {"edid-1ext-header-copy.bin", edidLines({.extensions = 1}) + Lines{"extension block 1 tag: 0x00"}},
         // The block cut short is not decoded.
         {"edid-1ext-partial.bin", edidLines({.extensions = 1})},
@@ -140,6 +141,7 @@ std::vector<SummaryCase> summaryCases()
         {"edid-no-ext-256-held.bin", edidLines({})},
         {"edid-no-ext-valid.bin", edidLines({})},
         {"edid-no-name.bin", edidLines({.name = std::nullopt})},
+        {"edid-no-range-limits.bin", edidLines({.rangeLimits = false})},
         // The maximum vertical rate through version 1.4's +255 offset.
         {"edid-range-offsets-360hz.bin",
          edidLines({.serialText = false, .name = "OSKAL 360", .rangeLimits = false, .extensions = -1})

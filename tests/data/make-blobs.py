@@ -65,8 +65,8 @@ def edid_base(extensions=0, manufacturer="OSK", code=0x1234, revision=4,
     return checksummed(data)
 
 
-def cta_extension():
-    data = bytearray([0x02, 0x03, 0x04 + 11, 0x70])
+def cta_extension(timings_offset=0x04 + 11):
+    data = bytearray([0x02, 0x03, timings_offset, 0x70])
     data += bytes([0x48, 0x90, 0x04, 0x03, 0x01, 0x20, 0x12, 0x13, 0x1F])  # video
     data += bytes([0x23, 0x09, 0x07, 0x07])  # audio
     data += DETAILED_TIMING
@@ -115,6 +115,15 @@ blob("edid-no-ext-valid.bin", "128-byte EDID 1.4 (manufacturer OSK, product 1234
 
 edid_1ext = edid_base(extensions=1) + cta_extension()
 blob("edid-1ext-valid.bin", "256-byte EDID 1.4 with one CTA-861 extension block; both checksums right.", edid_1ext)
+
+# The timing offset right after the video (9 bytes) and audio (4 bytes)
+# data blocks, so that the block's detailed timing is read where it is.
+edid_cta_timing = edid_base(extensions=1) + cta_extension(timings_offset=0x04 + 13)
+blob("edid-1ext-cta-timing.bin", "edid-1ext-valid.bin whose CTA-861 block's timing offset (17) follows its video and audio data blocks: 1920x1080@60 in the base block and in the CTA-861 block.", edid_cta_timing)
+
+blob("edid-no-range-limits.bin", "128-byte EDID 1.4 without range limits: 1920x1080@60, name OSKAL TEST, serial text OSK0001 and one unused descriptor.",
+     edid_base(descriptors=[DETAILED_TIMING, DUMMY_DESCRIPTOR, text_descriptor(0xFC, "OSKAL TEST"),
+                            text_descriptor(0xFF, "OSK0001")]))
 
 damaged = bytearray(base)
 damaged[3] = 0x00

@@ -48,8 +48,15 @@ LRESULT DialogScript::onTimer(WPARAM wParam, LPARAM)
     if (wParam != scriptTimer) {
         return 0;
     }
+    // A step that brings up a box of its own runs the box's loop, where
+    // the timer goes on ticking: the next step waits for this one to end.
+    if (inStep) {
+        return 0;
+    }
     if (next < steps.size()) {
+        inStep = true;
         steps[next++]();
+        inStep = false;
     } else if (++next > steps.size() + graceTicks) {
         KillTimer(dialog.hwnd, scriptTimer);
         dialog.end(timedOut);

@@ -33,4 +33,5 @@ private:
     UI::Dialog& dialog;
     std::vector<std::function<void()>> steps;
     std::size_t next = 0;
+    bool inStep = false;
 };
