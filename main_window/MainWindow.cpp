@@ -107,6 +107,7 @@ MainWindow::MainWindow(const DisplayList& list)
     , writeEdidButton(*this, L"Write EDID")
     , writeDisplayIdButton(*this, L"Write DisplayID")
     , detailsButton(*this, L"De&tails...")
+    , overrideButton(*this, L"&Override...")
     , closeButton(*this, L"Close")
     , displays(std::make_unique<DisplayList>(list))
     , data(std::make_unique<DisplayData>())
@@ -115,6 +116,7 @@ MainWindow::MainWindow(const DisplayList& list)
     registerCommandHandlers();
     applyTheme();
     initializeView();
+    setMonitorKeys(nullptr);
     layout(true);
     centerOnWorkArea();
     ShowWindow(hwnd, SW_SHOW);
@@ -140,6 +142,7 @@ void MainWindow::registerCommandHandlers()
     writeEdidButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteEdid));
     writeDisplayIdButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteDisplayId));
     detailsButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onDetails));
+    overrideButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onOverride));
     closeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onClose));
     commandHandlers[IDOK] = UI::commandHandler(this, &MainWindow::onDefaultCommand);
     commandHandlers[IDCANCEL] = UI::commandHandler(this, &MainWindow::onClose);
@@ -255,7 +258,7 @@ bool MainWindow::layout(bool resizeWindow)
 
 std::vector<UI::Controls::Button*> MainWindow::commandRow()
 {
-    return {&detailsButton};
+    return {&detailsButton, &overrideButton};
 }
 
 void MainWindow::sizeSelector(int margin, int controlHeight)
