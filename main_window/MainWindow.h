@@ -71,9 +71,9 @@ public:
     void setMonitorKeys(std::shared_ptr<MonitorKeyStore> keys);
     // The backup folder, located on first use; raises when the system names none.
     const std::wstring& locatedBackupFolder();
-    // The path of an INF to export, from a save dialog owned by owner;
+    // The path of an INF to export, from a save dialog owned by dialogOwner;
     // false when the user cancelled. Raises when a call on the dialog fails.
-    bool chooseInfPath(HWND owner, std::wstring& path);
+    bool chooseInfPath(HWND dialogOwner, std::wstring& path);
 
     // Declaration order is construction order: it is the creation order of
     // the native controls and so their Tab order.

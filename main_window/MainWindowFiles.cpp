@@ -151,10 +151,10 @@ void MainWindow::onSaveFile()
     });
 }
 
-bool MainWindow::chooseInfPath(HWND owner, std::wstring& path)
+bool MainWindow::chooseInfPath(HWND dialogOwner, std::wstring& path)
 {
     DialogSession<IFileSaveDialog> session;
-    if (!choosePath(session, infDialog, createFileDialog, owner, L"inf")) {
+    if (!choosePath(session, infDialog, createFileDialog, dialogOwner, L"inf")) {
         return false;
     }
     path = session.path.get();

@@ -31,12 +31,6 @@ std::wstring joined(const std::vector<std::wstring>& lines)
     return text;
 }
 
-std::wstring keepQuestion(int seconds)
-{
-    return L"Keep this EDID?\nWithout an answer, the display goes back to its earlier EDID in "
-        + std::to_wstring(seconds) + (seconds == 1 ? L" second." : L" seconds.");
-}
-
 void enableIf(UI::Controls::Button& button, bool enabled)
 {
     if (enabled) {
@@ -71,13 +65,20 @@ OverrideDialog::OverrideDialog(MainWindow& mainWindow)
     refresh();
 }
 
+std::wstring OverrideDialog::keepQuestion(int seconds)
+{
+    return L"Keep this EDID?\nWithout an answer, the display goes back to its earlier EDID in "
+        + std::to_wstring(seconds) + (seconds == 1 ? L" second." : L" seconds.");
+}
+
 void OverrideDialog::layout()
 {
     const int m = theme.margin;
-    const int width = UI::scaleForDpi(stateWidth, theme.dpi);
+    const int textWidth = UI::scaleForDpi(stateWidth, theme.dpi);
     state.move(m, m);
     state.resize(
-        width, std::max(font.textHeight(state.text(), width), stateLines * static_cast<int>(font.metrics().tmHeight)));
+        textWidth,
+        std::max(font.textHeight(state.text(), textWidth), stateLines * static_cast<int>(font.metrics().tmHeight)));
     const int top = state.bottom() + 2 * m;
     int left = m;
     for (UI::Controls::Button* button : {&installButton, &removeButton, &exportButton, &tryButton}) {
@@ -145,20 +146,20 @@ bool OverrideDialog::dataAccepted()
     return question.ask() == 0;
 }
 
-bool OverrideDialog::reportChange(const DeviceKeyOverride::Result& result)
+bool OverrideDialog::reportChange(const DeviceKeyOverride::Result& change)
 {
     using Outcome = DeviceKeyOverride::Outcome;
-    if (result.outcome == Outcome::denied) {
+    if (change.outcome == Outcome::denied) {
         showMessage(needsAdministrator, MB_ICONERROR);
         return false;
     }
-    std::wstring text = DeviceKeyOverride::report(result, target, *main.monitorKeys);
-    if (!result.backupPath.empty()) {
-        text = DeviceKeyOverride::backupLine(result.backupPath) + L"\n" + text;
+    std::wstring text = DeviceKeyOverride::report(change, target, *main.monitorKeys);
+    if (!change.backupPath.empty()) {
+        text = DeviceKeyOverride::backupLine(change.backupPath) + L"\n" + text;
     }
-    const bool changed = result.outcome == Outcome::installed || result.outcome == Outcome::removed
-        || result.outcome == Outcome::putBack;
-    showMessage(text, changed || result.outcome == Outcome::nothingThere ? MB_ICONINFORMATION : MB_ICONERROR);
+    const bool changed = change.outcome == Outcome::installed || change.outcome == Outcome::removed
+        || change.outcome == Outcome::putBack;
+    showMessage(text, changed || change.outcome == Outcome::nothingThere ? MB_ICONINFORMATION : MB_ICONERROR);
     return changed;
 }
 

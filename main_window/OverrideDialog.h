@@ -23,6 +23,9 @@ public:
     // Raises what the toolkit raises.
     explicit OverrideDialog(MainWindow& mainWindow);
 
+    // The question after a try, with the seconds left before it reverts.
+    static std::wstring keepQuestion(int seconds);
+
     // Declaration order is the Tab order.
     UI::Controls::Label state;
     UI::Controls::Button installButton;
@@ -51,7 +54,7 @@ private:
     // doubt --force would pass is asked about.
     bool dataAccepted();
     // The outcome's box; true for a change made.
-    bool reportChange(const DeviceKeyOverride::Result& result);
+    bool reportChange(const DeviceKeyOverride::Result& change);
     // Asks the display driver to read the key anew: empty when it did,
     // else why it could not be asked.
     std::wstring driverRefusal();

@@ -12,6 +12,9 @@
 #include "support/CaseName.h"
 #include "support/ScratchFolder.h"
 #include "support/TestBlocks.h"
+#include "ui/CountdownQuestion.h"
+#include "ui/support/DibCanvas.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,18 +126,20 @@ std::wstring textOf(HWND window)
     return text;
 }
 
-// Plays the user's part in the program's own questions (and the Override
-// dialog itself, which it closes with Esc), as MessageBoxScript does in the
+// Plays the user's part in the program's own dialogs of one window class
+// (the questions unless told another), as MessageBoxScript does in the
 // message boxes: each one that comes up is answered with the next verb,
 // pressed by its button; Esc is pressed for escape, and nothing is done for
-// wait, so that a countdown runs out. The message each asked is recorded.
+// wait, so that a countdown runs out. The first text of each is recorded:
+// a question's message, the Override dialog's state.
 class QuestionScript {
 public:
     static constexpr wchar_t escape[] = L"<Esc>";
     static constexpr wchar_t wait[] = L"<wait>";
 
-    QuestionScript()
-        : hook(onCbt)
+    explicit QuestionScript(std::wstring dialogClass = L"OskalQuestion")
+        : windowClass(std::move(dialogClass))
+        , hook(onCbt)
     {
         active = this;
     }
@@ -156,7 +163,7 @@ private:
     {
         const auto window = reinterpret_cast<HWND>(wParam);
         if (active && code == HCBT_ACTIVATE && !active->seen.contains(window)
-            && (classOf(window) == L"OskalQuestion" || classOf(window) == L"OskalOverride")) {
+            && classOf(window) == active->windowClass) {
             active->seen.insert(window);
             active->play(window);
         }
@@ -193,6 +200,7 @@ private:
     }
 
     static inline QuestionScript* active = nullptr;
+    std::wstring windowClass;
     CbtHook hook;
     std::deque<std::wstring> answers;
     std::set<HWND> seen;
@@ -226,6 +234,18 @@ protected:
         holdData(desired);
     }
 
+    // The dialog laid out and shown as its run shows it, without its loop:
+    // its buttons are clicked as the user clicks them, and their handlers
+    // run before click returns.
+    std::unique_ptr<OverrideDialog> openDialog()
+    {
+        auto dialog = std::make_unique<OverrideDialog>(*window);
+        dialog->applyTheme();
+        ShowWindow(dialog->hwnd, SW_SHOWNOACTIVATE);
+        settle();
+        return dialog;
+    }
+
     std::wstring backupsLine() const
     {
         return L"The override that was there is saved in " + (backups.path() / "overrides").wstring();
@@ -239,7 +259,8 @@ protected:
 TEST_F(OverrideDialogTest, InstallShowExportAndRemoveWithExactValues)
 {
     openWith();
-    OverrideDialog dialog(*window);
+    const std::unique_ptr<OverrideDialog> opened = openDialog();
+    OverrideDialog& dialog = *opened;
     EXPECT_EQ(dialog.state.text(), L"Device key: HKLM\\" + productKey + L"\\" + firstInstance + L"\nOverride: none.");
     EXPECT_FALSE(dialog.removeButton.isEnabled());
     EXPECT_FALSE(dialog.exportButton.isEnabled());
@@ -305,7 +326,8 @@ TEST_P(OverrideTryTest, KeepLeavesTheOverrideAndEveryOtherAnswerPutsBackWhatWasT
     }
     const Values before = overrideValues(firstInstance);
     openWith();
-    OverrideDialog dialog(*window);
+    const std::unique_ptr<OverrideDialog> opened = openDialog();
+    OverrideDialog& dialog = *opened;
     QuestionScript questions;
     questions.answer(c.answer);
     if (!c.kept) {
@@ -348,7 +370,8 @@ TEST_P(OverrideDriverTest, WhenTheDriverCannotBeAskedNoCountdownRunsAndTheUserCh
 {
     openWith();
     driverStatus = ERROR_ACCESS_DENIED;
-    OverrideDialog dialog(*window);
+    const std::unique_ptr<OverrideDialog> opened = openDialog();
+    OverrideDialog& dialog = *opened;
     QuestionScript questions;
     questions.answer(GetParam().answer);
     if (!GetParam().kept) {
@@ -374,7 +397,8 @@ TEST_F(OverrideDialogTest, WithoutAdministratorRightsNothingChanges)
 {
     setBinary(overrideKey(firstInstance), L"0", blocksOf(earlier).at(L"0"));
     openWith(false);
-    OverrideDialog dialog(*window);
+    const std::unique_ptr<OverrideDialog> opened = openDialog();
+    OverrideDialog& dialog = *opened;
     for (const UI::Controls::Button* button : {&dialog.installButton, &dialog.removeButton, &dialog.tryButton}) {
         boxes.expect({dialog.hwnd, needsAdministrator, caption, MB_ICONERROR}, IDOK);
         click(*button);
@@ -389,7 +413,8 @@ TEST_F(OverrideDialogTest, ASecondInstanceOfTheSameProductIsLeftAlone)
     setBinary(parametersKey(secondInstance), L"EDID", second);
     setBinary(overrideKey(secondInstance), L"0", blocksOf(earlier).at(L"0"));
     openWith();
-    OverrideDialog dialog(*window);
+    const std::unique_ptr<OverrideDialog> opened = openDialog();
+    OverrideDialog& dialog = *opened;
     EXPECT_EQ(dialog.state.text(),
               L"Device key: HKLM\\" + productKey + L"\\" + firstInstance
                   + L"\nWindows has 2 device keys for the monitor OVR0042; this display's is "
@@ -407,7 +432,8 @@ TEST_F(OverrideDialogTest, AnotherProductsDataAreAskedAboutAndADisplayIdRefused)
 {
     openWith();
     holdData(TestBlocks::edid("NEW", 0x4321, "Written", 1));
-    OverrideDialog dialog(*window);
+    const std::unique_ptr<OverrideDialog> opened = openDialog();
+    OverrideDialog& dialog = *opened;
     QuestionScript questions;
     questions.answer(L"Cancel");
     click(dialog.installButton);
@@ -428,11 +454,52 @@ TEST_F(OverrideDialogTest, TheOverrideButtonOpensTheDialogForTheSelectedDisplayA
 {
     openWith();
     EXPECT_TRUE(window->overrideButton.isEnabled());
-    QuestionScript questions;
+    QuestionScript questions(L"OskalOverride");
     questions.answer(QuestionScript::escape);
     click(window->overrideButton);
     ASSERT_EQ(questions.asked.size(), 1u);
     EXPECT_EQ(questions.asked[0], L"Device key: HKLM\\" + productKey + L"\\" + firstInstance + L"\nOverride: none.");
 }
+
+class OverrideScreenshot : public OverrideDialogTest, public testing::WithParamInterface<bool> {
+protected:
+    // A dialog shown as it runs, repainted and saved as
+    // screenshots/<name>-<variant>.png for a person to judge.
+    static void saveShot(const UI::Dialog& dialog, const std::wstring& name, bool dark)
+    {
+        ShowWindow(dialog.hwnd, SW_SHOWNOACTIVATE);
+        RedrawWindow(dialog.hwnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        settle(100);
+        DibCanvas canvas(dialog.clientWidth, dialog.clientHeight, RGB(255, 0, 255));
+        DibCanvas::captureClient(dialog.hwnd, canvas);
+        EXPECT_EQ(canvas.pixel(1, 1), dialog.theme.windowColor);
+        EXPECT_TRUE(canvas.savePng(screenshotFolder() + L"\\" + name + (dark ? L"-dark.png" : L"-light.png")));
+    }
+};
+
+// The dialog over another tool's override and the countdown question, light
+// and dark, at 96 dpi.
+TEST_P(OverrideScreenshot, TheDialogAndTheCountdown)
+{
+    const bool dark = GetParam();
+    setBinary(parametersKey(secondInstance), L"EDID", second);
+    setBinary(overrideKey(firstInstance), L"0", blocksOf(earlier).at(L"0"));
+    system.setDpi(96);
+    system.setDarkApps(dark);
+    openWith();
+    const std::unique_ptr<OverrideDialog> opened = openDialog();
+    OverrideDialog& dialog = *opened;
+    dialog.applyTheme();
+    EXPECT_LE(dialog.state.height(), dialog.installButton.y()) << "the state stays above the buttons";
+    saveShot(dialog, L"override", dark);
+
+    UI::CountdownQuestion question(dialog, caption, OverrideDialog::keepQuestion, {L"Keep", L"Revert"}, 1, 15, 60000);
+    question.applyTheme();
+    saveShot(question, L"keep-this-edid", dark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, OverrideScreenshot, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& test) { return test.param ? "Dark" : "Light"; });
 
 } // namespace
