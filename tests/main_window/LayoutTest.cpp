@@ -101,12 +101,15 @@ protected:
         EXPECT_EQ(w.dataView.height(), e.dataHeight);
         expectRow(w.readEdidButton, w.readDisplayIdButton, w.saveFileButton, e.g);
         expectRow(w.loadFileButton, w.writeEdidButton, w.writeDisplayIdButton, e.g);
-        // The command row, below the lower row: its one button is as wide
-        // as the view.
+        // The command row, below the lower row: its buttons fill the view's
+        // width, g apart.
         EXPECT_EQ(w.detailsButton.x(), w.dataView.x());
         EXPECT_EQ(w.detailsButton.y(), w.loadFileButton.bottom() + e.m);
-        EXPECT_EQ(w.detailsButton.width(), w.dataView.width());
+        EXPECT_EQ(w.overrideButton.x(), w.detailsButton.right() + e.g);
+        EXPECT_EQ(w.overrideButton.y(), w.detailsButton.y());
+        EXPECT_EQ(w.overrideButton.right(), w.dataView.right());
         EXPECT_EQ(w.detailsButton.height(), e.ch);
+        EXPECT_EQ(w.overrideButton.height(), e.ch);
         EXPECT_EQ(w.dataGroup.bottom(), w.detailsButton.bottom() + e.b + e.m);
         EXPECT_EQ(w.displayLabel.x(), e.m);
         EXPECT_EQ(w.displayLabel.y(), w.displaySelector.y());
