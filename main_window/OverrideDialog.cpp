@@ -146,6 +146,13 @@ bool OverrideDialog::dataAccepted()
     return question.ask() == 0;
 }
 
+bool OverrideDialog::madeChange(const DeviceKeyOverride::Result& change)
+{
+    using Outcome = DeviceKeyOverride::Outcome;
+    return change.outcome == Outcome::installed || change.outcome == Outcome::removed
+        || change.outcome == Outcome::putBack;
+}
+
 bool OverrideDialog::reportChange(const DeviceKeyOverride::Result& change)
 {
     using Outcome = DeviceKeyOverride::Outcome;
@@ -157,8 +164,7 @@ bool OverrideDialog::reportChange(const DeviceKeyOverride::Result& change)
     if (!change.backupPath.empty()) {
         text = DeviceKeyOverride::backupLine(change.backupPath) + L"\n" + text;
     }
-    const bool changed = change.outcome == Outcome::installed || change.outcome == Outcome::removed
-        || change.outcome == Outcome::putBack;
+    const bool changed = madeChange(change);
     showMessage(text, changed || change.outcome == Outcome::nothingThere ? MB_ICONINFORMATION : MB_ICONERROR);
     return changed;
 }
@@ -206,7 +212,12 @@ void OverrideDialog::onExport()
             showMessage(DeviceKeyOverride::exportReport(target, path) + L"\n" + DeviceKeyOverride::exportAdvice(path),
                         MB_ICONINFORMATION);
             break;
-        case DeviceKeyOverride::ExportOutcome::noOverride:
+        case DeviceKeyOverride::ExportOutcome::noOverride: {
+            DeviceKeyOverride::Result none;
+            none.outcome = DeviceKeyOverride::Outcome::nothingThere;
+            reportChange(none);
+            break;
+        }
         case DeviceKeyOverride::ExportOutcome::saveFailed:
             showMessage(path + L": Failed to save file.", MB_ICONERROR);
             break;
@@ -249,11 +260,13 @@ void OverrideDialog::onTry()
 void OverrideDialog::revert(const MonitorKeyStore::Instance& earlier, bool driverAsked)
 {
     refresh();
-    if (!reportChange(DeviceKeyOverride::putBack(*main.monitorKeys, target, earlier, main.locatedBackupFolder()))
-        || !driverAsked) {
-        return;
-    }
-    if (const std::wstring refusal = driverRefusal(); !refusal.empty()) {
+    const DeviceKeyOverride::Result putBack =
+        DeviceKeyOverride::putBack(*main.monitorKeys, target, earlier, main.locatedBackupFolder());
+    // The driver before any box: the screen may stay dark until it takes
+    // the EDID put back, and a box nobody can see would wait for ever.
+    const std::wstring refusal = driverAsked && madeChange(putBack) ? driverRefusal() : std::wstring();
+    reportChange(putBack);
+    if (!refusal.empty()) {
         showMessage(refusal + L" The earlier EDID comes back when the monitor is reconnected or Windows restarts.",
                     MB_ICONWARNING);
     }

@@ -53,6 +53,7 @@ private:
     // The window's data, checked as override install checks a file; a
     // doubt --force would pass is asked about.
     bool dataAccepted();
+    static bool madeChange(const DeviceKeyOverride::Result& change);
     // The outcome's box; true for a change made.
     bool reportChange(const DeviceKeyOverride::Result& change);
     // Asks the display driver to read the key anew: empty when it did,

@@ -330,8 +330,10 @@ TEST_P(OverrideTryTest, KeepLeavesTheOverrideAndEveryOtherAnswerPutsBackWhatWasT
     OverrideDialog& dialog = *opened;
     QuestionScript questions;
     questions.answer(c.answer);
+    int restartsWhileReported = 0;
     if (!c.kept) {
-        boxes.expectBeginning({dialog.hwnd, backupsLine(), caption, MB_ICONINFORMATION}, IDOK);
+        boxes.expectBeginning({dialog.hwnd, backupsLine(), caption, MB_ICONINFORMATION}, IDOK,
+                              [&] { restartsWhileReported = driverRestarts; });
     }
     click(dialog.tryButton);
 
@@ -342,6 +344,7 @@ TEST_P(OverrideTryTest, KeepLeavesTheOverrideAndEveryOtherAnswerPutsBackWhatWasT
     EXPECT_EQ(marked(firstInstance), c.kept) << "a put-back override stays the other tool's";
     EXPECT_EQ(driverRestarts, c.kept ? 1 : 2) << "the driver takes the tried EDID, then the one put back";
     if (!c.kept) {
+        EXPECT_EQ(restartsWhileReported, 2) << "the driver takes the EDID put back before a box waits for an answer";
         const std::wstring putBack = c.earlierThere
             ? L"\nThe override that was there before is back in " + overridePath(firstInstance) + L"."
             : L"\nOverride removed from " + overridePath(firstInstance) + L".\n";
