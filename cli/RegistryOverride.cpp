@@ -101,7 +101,7 @@ ExitCode show(const CommandLine& line, Output& output)
         return ExitCode::failure;
     }
     const MonitorKeyStore::Instance& instance = target->instance;
-    output.line(L"Device key: " + keys.productPath(target->productId) + L"\\" + instance.name);
+    output.line(DeviceKeyOverride::keyLine(*target, keys));
     output.line(instance.edid.empty()              ? L"System's copy of the EDID: none."
                     : target->eeprom.bytes.empty() ? L"System's copy of the EDID: the display's EEPROM cannot be read."
                     : OverrideCommand::sameEdid(DisplayData(instance.edid), target->eeprom)

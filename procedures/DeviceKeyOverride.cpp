@@ -142,8 +142,7 @@ std::vector<std::wstring> DeviceKeyOverride::stateLines(const Target& target, co
     if (target.choice != Choice::chosen) {
         return {report(target, keys)};
     }
-    std::vector<std::wstring> lines{L"Device key: " + keys.productPath(target.productId) + L"\\"
-                                    + target.instance.name};
+    std::vector<std::wstring> lines{keyLine(target, keys)};
     if (target.instanceNames.size() > 1) {
         lines.push_back(L"Windows has " + std::to_wstring(target.instanceNames.size())
                         + L" device keys for the monitor " + target.productId
@@ -162,6 +161,11 @@ std::vector<std::wstring> DeviceKeyOverride::stateLines(const Target& target, co
                     + keys.overridePath(target.productId, target.instance.name) + L".");
     lines.push_back(ownerLine(target.instance));
     return lines;
+}
+
+std::wstring DeviceKeyOverride::keyLine(const Target& target, const MonitorKeyStore& keys)
+{
+    return L"Device key: " + keys.productPath(target.productId) + L"\\" + target.instance.name;
 }
 
 DisplayData DeviceKeyOverride::systemCopy(const Target& target)

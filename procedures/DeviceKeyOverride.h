@@ -48,6 +48,8 @@ public:
     // override with its name, size and product and who installed it; why
     // there is none when no key was chosen.
     static std::vector<std::wstring> stateLines(const Target& target, const MonitorKeyStore& keys);
+    // The line that names the chosen key.
+    static std::wstring keyLine(const Target& target, const MonitorKeyStore& keys);
 
     // The system's copy of the monitor's EDID in the chosen key.
     static DisplayData systemCopy(const Target& target);
