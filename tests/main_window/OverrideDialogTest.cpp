@@ -464,11 +464,16 @@ TEST_F(OverrideDialogTest, TheOverrideButtonOpensTheDialogForTheSelectedDisplayA
     EXPECT_EQ(questions.asked[0], L"Device key: HKLM\\" + productKey + L"\\" + firstInstance + L"\nOverride: none.");
 }
 
-class OverrideScreenshot : public OverrideDialogTest, public testing::WithParamInterface<bool> {
+struct OverrideShot {
+    int dpi;
+    bool dark;
+};
+
+class OverrideScreenshot : public OverrideDialogTest, public testing::WithParamInterface<OverrideShot> {
 protected:
     // A dialog shown as it runs, repainted and saved as
-    // screenshots/<name>-<variant>.png for a person to judge.
-    static void saveShot(const UI::Dialog& dialog, const std::wstring& name, bool dark)
+    // screenshots/<name>-<dpi>dpi-<variant>.png for a person to judge.
+    static void saveShot(const UI::Dialog& dialog, const std::wstring& name)
     {
         ShowWindow(dialog.hwnd, SW_SHOWNOACTIVATE);
         RedrawWindow(dialog.hwnd, nullptr, nullptr,
@@ -477,32 +482,36 @@ protected:
         DibCanvas canvas(dialog.clientWidth, dialog.clientHeight, RGB(255, 0, 255));
         DibCanvas::captureClient(dialog.hwnd, canvas);
         EXPECT_EQ(canvas.pixel(1, 1), dialog.theme.windowColor);
-        EXPECT_TRUE(canvas.savePng(screenshotFolder() + L"\\" + name + (dark ? L"-dark.png" : L"-light.png")));
+        EXPECT_TRUE(canvas.savePng(screenshotFolder() + L"\\" + name + L"-" + std::to_wstring(GetParam().dpi)
+                                   + (GetParam().dark ? L"dpi-dark.png" : L"dpi-light.png")));
     }
 };
 
-// The dialog over another tool's override and the countdown question, light
-// and dark, at 96 dpi.
+// The dialog over another tool's override, with a second key of the
+// product, and the countdown question.
 TEST_P(OverrideScreenshot, TheDialogAndTheCountdown)
 {
-    const bool dark = GetParam();
     setBinary(parametersKey(secondInstance), L"EDID", second);
     setBinary(overrideKey(firstInstance), L"0", blocksOf(earlier).at(L"0"));
-    system.setDpi(96);
-    system.setDarkApps(dark);
+    system.setDpi(GetParam().dpi);
+    system.setDarkApps(GetParam().dark);
     openWith();
     const std::unique_ptr<OverrideDialog> opened = openDialog();
     OverrideDialog& dialog = *opened;
-    dialog.applyTheme();
-    EXPECT_LE(dialog.state.height(), dialog.installButton.y()) << "the state stays above the buttons";
-    saveShot(dialog, L"override", dark);
+    EXPECT_LE(dialog.state.bottom(), dialog.installButton.y()) << "the state stays above the buttons";
+    EXPECT_LE(dialog.tryButton.right(), dialog.closeButton.x());
+    saveShot(dialog, L"override");
 
     UI::CountdownQuestion question(dialog, caption, OverrideDialog::keepQuestion, {L"Keep", L"Revert"}, 1, 15, 60000);
     question.applyTheme();
-    saveShot(question, L"keep-this-edid", dark);
+    saveShot(question, L"keep-this-edid");
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, OverrideScreenshot, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& test) { return test.param ? "Dark" : "Light"; });
+INSTANTIATE_TEST_SUITE_P(Variants, OverrideScreenshot,
+                         testing::Values(OverrideShot{96, false}, OverrideShot{96, true}, OverrideShot{192, false},
+                                         OverrideShot{192, true}),
+                         [](const testing::TestParamInfo<OverrideShot>& test) {
+                             return "Dpi" + std::to_string(test.param.dpi) + (test.param.dark ? "Dark" : "Light");
+                         });
 
 } // namespace
