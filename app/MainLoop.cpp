@@ -34,11 +34,12 @@ private:
 
 }
 
-int runMainLoop(std::unique_ptr<DisplayList> displays)
+int runMainLoop(std::unique_ptr<DisplayList> displays, std::shared_ptr<MonitorKeyStore> monitorKeys)
 {
     int exitCode = 0;
     {
         MainWindow window(*displays);
+        window.setMonitorKeys(std::move(monitorKeys));
         exitCode = runMessageLoop(window);
     }
     displays.reset();

@@ -8,19 +8,19 @@
 
 namespace {
 
-int runOrRaise(const BackendsFactory& makeBackends)
+int runOrRaise(const BackendsFactory& makeBackends, std::shared_ptr<MonitorKeyStore> monitorKeys)
 {
     auto displays = std::make_unique<DisplayList>(makeBackends());
     DisplaySearch::run(*displays);
-    return runMainLoop(std::move(displays));
+    return runMainLoop(std::move(displays), std::move(monitorKeys));
 }
 
 }
 
-int runProgram(const BackendsFactory& makeBackends)
+int runProgram(const BackendsFactory& makeBackends, std::shared_ptr<MonitorKeyStore> monitorKeys)
 {
     try {
-        return runOrRaise(makeBackends);
+        return runOrRaise(makeBackends, std::move(monitorKeys));
     } catch (const wchar_t* failure) {
         // The list and the window are gone by now: the box shows no window
         // that could be clicked while it waits.

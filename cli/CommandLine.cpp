@@ -49,7 +49,8 @@ constexpr bool displayCommands = false;
 #endif
 
 // The Linux back end tells how it reaches each bus, and reads E-DDC's
-// segments; the Windows back ends can do neither.
+// segments; the Windows back ends can do neither. On Windows, override
+// remove --all takes away every override Oskal installed.
 std::vector<CommandRule> withSystemOptions(std::vector<CommandRule> rules)
 {
 #ifdef __linux__
@@ -58,6 +59,12 @@ std::vector<CommandRule> withSystemOptions(std::vector<CommandRule> rules)
             rule.options.push_back(L"--verbose");
         }
         if (rule.name == L"read") {
+            rule.options.push_back(L"--all");
+        }
+    }
+#elif defined(_WIN32)
+    for (CommandRule& rule : rules) {
+        if (rule.name == L"override") {
             rule.options.push_back(L"--all");
         }
     }
@@ -332,6 +339,10 @@ bool checkOverride(const CommandLine& line, std::wstring& problem)
         problem = L"The override action " + action + (needsFile ? L" needs a file." : L" takes no file.");
         return false;
     }
+    if (line.all && (action != L"remove" || line.display)) {
+        problem = L"The option --all goes only with override remove, for every display, without --display.";
+        return false;
+    }
     return true;
 }
 
@@ -418,6 +429,9 @@ const wchar_t* CommandLine::usage()
            L"  oskal-cli write [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] FILE\n"
            L"  oskal-cli restore [--display N|PRODUCTID] [--displayid] [--force] [--dry-run] [BACKUP]\n"
            L"  oskal-cli override show|remove [--display N|PRODUCTID]\n"
+#ifdef _WIN32
+           L"  oskal-cli override remove --all\n"
+#endif
            L"  oskal-cli override install [--display N|PRODUCTID] [--force] FILE\n"
            L"  oskal-cli override export [--display N|PRODUCTID] FILE.inf\n"
            L"  oskal-cli find (--display N|PRODUCTID | FILE | --product-id ABC1234) --in DIR [--pick N -o OUT "

@@ -38,7 +38,8 @@ public:
     bool force = false;
     bool dryRun = false;
     // Linux only: read's whole EDID through the E-DDC segment pointer, and
-    // the display commands' notes on how each bus is reached.
+    // the display commands' notes on how each bus is reached. Windows only:
+    // override remove's every override Oskal installed.
     bool all = false;
     bool verbose = false;
     bool help = false;

@@ -7,8 +7,6 @@
 #include "display/system_drivers/RegistryMonitorKeys.h"
 #include "procedures/DeviceKeyOverride.h"
 
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +75,7 @@ ExitCode report(const DeviceKeyOverride::Result& result, const Target& target, c
     switch (result.outcome) {
     case Outcome::installed:
     case Outcome::removed:
+    case Outcome::putBack:
     case Outcome::nothingThere:
         output.line(text);
         return ExitCode::success;
@@ -102,7 +101,7 @@ ExitCode show(const CommandLine& line, Output& output)
         return ExitCode::failure;
     }
     const MonitorKeyStore::Instance& instance = target->instance;
-    output.line(L"Device key: " + keys.productPath(target->productId) + L"\\" + instance.name);
+    output.line(DeviceKeyOverride::keyLine(*target, keys));
     output.line(instance.edid.empty()              ? L"System's copy of the EDID: none."
                     : target->eeprom.bytes.empty() ? L"System's copy of the EDID: the display's EEPROM cannot be read."
                     : OverrideCommand::sameEdid(DisplayData(instance.edid), target->eeprom)
@@ -116,6 +115,7 @@ ExitCode show(const CommandLine& line, Output& output)
                                    + keys.overridePath(target->productId, instance.name)
                                    + L"; the monitor's EDID with it:",
                                DeviceKeyOverride::effectiveEdid(instance), output);
+    output.line(DeviceKeyOverride::ownerLine(instance));
     return ExitCode::success;
 }
 
@@ -136,24 +136,40 @@ ExitCode install(const CommandLine& line, Output& output)
     return code;
 }
 
+// Every override Oskal installed, found without asking any display: the
+// way back that works from safe mode, where no vendor library answers.
+ExitCode removeAll(Output& output)
+{
+    RegistryMonitorKeys keys;
+    ExitCode code = ExitCode::success;
+    bool foundOurs = false;
+    for (const DeviceKeyOverride::Removal& removal : DeviceKeyOverride::removeAll(keys, Platform::backupFolder())) {
+        if (removal.left) {
+            output.line(DeviceKeyOverride::leftLine(removal.target, keys));
+            continue;
+        }
+        foundOurs = true;
+        if (report(removal.result, removal.target, keys, output) != ExitCode::success) {
+            code = ExitCode::failure;
+        }
+    }
+    if (!foundOurs) {
+        output.line(DeviceKeyOverride::noneOfOursLine());
+    }
+    return code;
+}
+
 ExitCode remove(const CommandLine& line, Output& output)
 {
+    if (line.all) {
+        return removeAll(output);
+    }
     RegistryMonitorKeys keys;
     const std::optional<Target> target = chooseTarget(keys, line, output);
     if (!target) {
         return ExitCode::failure;
     }
     return report(DeviceKeyOverride::remove(keys, *target, Platform::backupFolder()), *target, keys, output);
-}
-
-std::string today()
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_s(&local, &now);
-    char text[16] = {};
-    std::strftime(text, sizeof text, "%m/%d/%Y", &local);
-    return text;
 }
 
 ExitCode exportInf(const CommandLine& line, Output& output)
@@ -164,7 +180,7 @@ ExitCode exportInf(const CommandLine& line, Output& output)
         return ExitCode::failure;
     }
     const std::wstring& path = line.files.back();
-    switch (DeviceKeyOverride::exportInf(*target, path, today())) {
+    switch (DeviceKeyOverride::exportInf(*target, path, DeviceKeyOverride::today())) {
     case DeviceKeyOverride::ExportOutcome::noOverride:
         output.error(L"The display has no override to export: install one first with oskal-cli override install.");
         return ExitCode::failure;
@@ -175,8 +191,7 @@ ExitCode exportInf(const CommandLine& line, Output& output)
         break;
     }
     output.line(DeviceKeyOverride::exportReport(*target, path));
-    output.line(L"Install it in an administrator's command prompt with: pnputil /add-driver " + path
-                + L" /install (unsigned, it may be refused: its first lines say how to sign it).");
+    output.line(DeviceKeyOverride::exportAdvice(path));
     return ExitCode::success;
 }
 

@@ -23,6 +23,9 @@ public:
         Bytes edid;
         // By block number.
         std::map<unsigned, Bytes> overrideBlocks;
+        // The override is one Oskal installed; another tool's is left alone
+        // unless the user names it.
+        bool ours = false;
     };
 
     enum class Change {
@@ -48,14 +51,18 @@ public:
     virtual ~MonitorKeyStore() = default;
     MonitorKeyStore& operator=(const MonitorKeyStore&) = delete;
 
+    // Every product the system keeps keys for.
+    virtual std::vector<std::wstring> productIds() const = 0;
     // Every instance of the product, by name; none when the system has not seen it.
     virtual std::vector<Instance> instances(const std::wstring& productId) const = 0;
     // Where the product's keys are, for messages.
     virtual std::wstring productPath(const std::wstring& productId) const = 0;
     virtual std::wstring overridePath(const std::wstring& productId, const std::wstring& instance) const = 0;
-    // Makes the override one value per block, "0" first, and leaves no other.
+    // Makes the override one value per block, "0" first, and leaves no other;
+    // ours: it is then Oskal's (another tool's when an override it replaced
+    // is put back).
     virtual Result writeOverride(const std::wstring& productId, const std::wstring& instance,
-                                 const std::vector<Bytes>& blocks, const BeforeChange& beforeChange) = 0;
+                                 const std::vector<Bytes>& blocks, bool ours, const BeforeChange& beforeChange) = 0;
     // Deletes every value of the override.
     virtual Result removeOverride(const std::wstring& productId, const std::wstring& instance,
                                   const BeforeChange& beforeChange) = 0;

@@ -108,6 +108,7 @@ MainWindow::MainWindow(const DisplayList& list)
     , writeDisplayIdButton(*this, L"Write DisplayID")
     , detailsButton(*this, L"De&tails...")
     , editButton(*this, L"&Edit...")
+    , overrideButton(*this, L"&Override...")
     , closeButton(*this, L"Close")
     , displays(std::make_unique<DisplayList>(list))
     , data(std::make_unique<DisplayData>())
@@ -117,6 +118,7 @@ MainWindow::MainWindow(const DisplayList& list)
     registerEditKeys();
     applyTheme();
     initializeView();
+    setMonitorKeys(nullptr);
     layout(true);
     centerOnWorkArea();
     ShowWindow(hwnd, SW_SHOW);
@@ -143,6 +145,7 @@ void MainWindow::registerCommandHandlers()
     writeDisplayIdButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteDisplayId));
     detailsButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onDetails));
     editButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onEdit));
+    overrideButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onOverride));
     closeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onClose));
     commandHandlers[IDOK] = UI::commandHandler(this, &MainWindow::onDefaultCommand);
     commandHandlers[IDCANCEL] = UI::commandHandler(this, &MainWindow::onClose);
@@ -258,7 +261,7 @@ bool MainWindow::layout(bool resizeWindow)
 
 std::vector<UI::Controls::Button*> MainWindow::commandRow()
 {
-    return {&detailsButton, &editButton};
+    return {&detailsButton, &editButton, &overrideButton};
 }
 
 void MainWindow::sizeSelector(int margin, int controlHeight)

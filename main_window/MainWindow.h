@@ -6,6 +6,7 @@
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 #include "display/DisplayPtr.h"
+#include "display/MonitorKeyStore.h"
 #include "main_window/DetailsWindow.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteProcedure.h"
@@ -15,6 +16,8 @@
 #include "ui/controls/GroupBox.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/TextBox.h"
+#include "winsupport/AdministratorRights.h"
+#include "winsupport/DisplayAdapterRestart.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +72,15 @@ public:
     // and offers the repairs it needs; every box carries the caption.
     void acceptLoadedData(const DisplayDataPtr& loaded, const std::wstring& caption);
 
+    // The monitors' device keys that Override... works on; the button is
+    // usable only once they are given.
+    void setMonitorKeys(std::shared_ptr<MonitorKeyStore> keys);
+    // The backup folder, located on first use; raises when the system names none.
+    const std::wstring& locatedBackupFolder();
+    // The path of an INF to export, from a save dialog owned by dialogOwner;
+    // false when the user cancelled. Raises when a call on the dialog fails.
+    bool chooseInfPath(HWND dialogOwner, std::wstring& path);
+
     // Declaration order is construction order: it is the creation order of
     // the native controls and so their Tab order.
     UI::Controls::Label displayLabel;
@@ -84,6 +96,7 @@ public:
     // The commands on the data as a whole, in a row of their own.
     UI::Controls::Button detailsButton;
     UI::Controls::Button editButton;
+    UI::Controls::Button overrideButton;
     UI::Controls::Button closeButton;
     // The window's own copy of the shell's list; never empty.
     std::unique_ptr<DisplayList> displays;
@@ -106,6 +119,16 @@ public:
     // Made by the first Details command, not with the window, so that
     // start-up does not pay for it.
     std::unique_ptr<DetailsWindow> details;
+    // Null until setMonitorKeys.
+    std::shared_ptr<MonitorKeyStore> monitorKeys;
+    // Whether changes to the device keys can be made, and the property
+    // change that has the display driver read them again (the system's code
+    // of a failure): the system's own unless a test hands in its own, as
+    // Wine answers neither as Windows does.
+    std::function<bool()> hasAdministratorRights = AdministratorRights::held;
+    std::function<DWORD()> restartDisplayDriver = DisplayAdapterRestart::run;
+    // How long a second of the Keep/Revert countdown lasts; tests shorten it.
+    UINT countdownTick = 1000;
 
 private:
     // The edits applied since the last read or load.
@@ -178,6 +201,8 @@ private:
     void onDetails();
     // Opens the Edit EDID dialog on the data.
     void onEdit();
+    // Runs the Override dialog for the selected display.
+    void onOverride();
     void onClose();
     // Enter with no button focused.
     void onDefaultCommand();

@@ -57,6 +57,15 @@ const DialogKind saveDialog{CLSID_FileSaveDialog,
                             L"IFileSaveDialog::SetDefaultExtension failed.",
                             L"IFileSaveDialog::SetFileTypes failed.",
                             L"IFileSaveDialog::GetResult failed."};
+const DialogKind infDialog{CLSID_FileSaveDialog,
+                           IID_IFileSaveDialog,
+                           L"Export INF",
+                           {{L"INF Files", L"*.inf"}},
+                           L"IFileSaveDialog::SetTitle failed.",
+                           L"IFileSaveDialog::SetOkButtonLabel failed.",
+                           L"IFileSaveDialog::SetDefaultExtension failed.",
+                           L"IFileSaveDialog::SetFileTypes failed.",
+                           L"IFileSaveDialog::GetResult failed."};
 const DialogKind loadDialog{CLSID_FileOpenDialog,
                             IID_IFileOpenDialog,
                             L"Load",
@@ -88,7 +97,7 @@ struct DialogSession {
 // On true the session holds the chosen file's path.
 template <class Dialog>
 bool choosePath(DialogSession<Dialog>& session, const DialogKind& kind, const MainWindow::FileDialogFactory& create,
-                HWND owner)
+                HWND owner, const std::wstring& extension = ProgramNames::defaultFileExtension)
 {
     if (!session.com.succeeded()) {
         throw session.com.failure();
@@ -97,7 +106,7 @@ bool choosePath(DialogSession<Dialog>& session, const DialogKind& kind, const Ma
     Dialog& dialog = *session.dialog.get();
     check(dialog.SetTitle(kind.name), kind.setTitleFailed);
     check(dialog.SetOkButtonLabel(kind.name), kind.setOkButtonLabelFailed);
-    check(dialog.SetDefaultExtension(ProgramNames::defaultFileExtension.c_str()), kind.setDefaultExtensionFailed);
+    check(dialog.SetDefaultExtension(extension.c_str()), kind.setDefaultExtensionFailed);
     check(dialog.SetFileTypes(static_cast<UINT>(kind.types.size()), kind.types.data()), kind.setFileTypesFailed);
     // Cancelling is the usual reason, and needs no message.
     if (FAILED(dialog.Show(owner))) {
@@ -140,6 +149,16 @@ void MainWindow::onSaveFile()
             throw L"Failed to save file.";
         }
     });
+}
+
+bool MainWindow::chooseInfPath(HWND dialogOwner, std::wstring& path)
+{
+    DialogSession<IFileSaveDialog> session;
+    if (!choosePath(session, infDialog, createFileDialog, dialogOwner, L"inf")) {
+        return false;
+    }
+    path = session.path.get();
+    return true;
 }
 
 void MainWindow::onLoadFile()

@@ -2,7 +2,6 @@
 
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteProcedure.h"
-#include "winsupport/BackupFolder.h"
 
 namespace {
 
@@ -68,10 +67,7 @@ void MainWindow::onWriteDisplayId()
 WriteProcedure::Result MainWindow::writeSelectedDisplay(const BlockTarget& target, const wchar_t* caption)
 {
     WriteDialogue dialogue(*this, caption);
-    if (!backupFolder) {
-        backupFolder = BackupFolder::locate();
-    }
-    return WriteProcedure::run(*selectedDisplay, target, *data, *backupFolder, dialogue);
+    return WriteProcedure::run(*selectedDisplay, target, *data, locatedBackupFolder(), dialogue);
 }
 
 void MainWindow::reportWrite(const WriteProcedure::Result& write, const wchar_t* caption)

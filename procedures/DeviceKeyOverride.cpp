@@ -1,10 +1,13 @@
 #include "procedures/DeviceKeyOverride.h"
 
+#include "data/block/PrintableText.h"
 #include "data/files/FileAccess.h"
 #include "data/files/OverrideBackup.h"
 #include "data/files/OverrideInf.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -134,6 +137,37 @@ std::wstring DeviceKeyOverride::report(const Target& target, const MonitorKeySto
     return {};
 }
 
+std::vector<std::wstring> DeviceKeyOverride::stateLines(const Target& target, const MonitorKeyStore& keys)
+{
+    if (target.choice != Choice::chosen) {
+        return {report(target, keys)};
+    }
+    std::vector<std::wstring> lines{keyLine(target, keys)};
+    if (target.instanceNames.size() > 1) {
+        lines.push_back(L"Windows has " + std::to_wstring(target.instanceNames.size())
+                        + L" device keys for the monitor " + target.productId
+                        + L"; this display's is the one holding the EDID read from it.");
+    }
+    if (target.instance.overrideBlocks.empty()) {
+        lines.emplace_back(L"Override: none.");
+        return lines;
+    }
+    const DisplayData edid = effectiveEdid(target.instance);
+    std::wstring name;
+    std::wstring productId;
+    lines.push_back(L"Override: " + (edid.productName(name) ? PrintableText::printable(name) : L"no name") + L", "
+                    + std::to_wstring(edid.bytes.size()) + L" bytes, product "
+                    + (edid.productId(productId) ? PrintableText::printable(productId) : L"none") + L", in "
+                    + keys.overridePath(target.productId, target.instance.name) + L".");
+    lines.push_back(ownerLine(target.instance));
+    return lines;
+}
+
+std::wstring DeviceKeyOverride::keyLine(const Target& target, const MonitorKeyStore& keys)
+{
+    return L"Device key: " + keys.productPath(target.productId) + L"\\" + target.instance.name;
+}
+
 DisplayData DeviceKeyOverride::systemCopy(const Target& target)
 {
     return DisplayData(target.instance.edid);
@@ -162,7 +196,7 @@ DeviceKeyOverride::Result DeviceKeyOverride::install(MonitorKeyStore& keys, cons
 {
     const std::vector<MonitorKeyStore::Bytes> blocks = blocksOf(data);
     Result result = change(target, backupFolder, Outcome::installed, [&](const MonitorKeyStore::BeforeChange& before) {
-        return keys.writeOverride(target.productId, target.instance.name, blocks, before);
+        return keys.writeOverride(target.productId, target.instance.name, blocks, true, before);
     });
     result.blocks = blocks.size();
     return result;
@@ -174,6 +208,58 @@ DeviceKeyOverride::Result DeviceKeyOverride::remove(MonitorKeyStore& keys, const
     return change(target, backupFolder, Outcome::removed, [&](const MonitorKeyStore::BeforeChange& before) {
         return keys.removeOverride(target.productId, target.instance.name, before);
     });
+}
+
+DeviceKeyOverride::Result DeviceKeyOverride::putBack(MonitorKeyStore& keys, const Target& target,
+                                                     const Instance& earlier, const std::wstring& backupFolder)
+{
+    if (earlier.overrideBlocks.empty()) {
+        return remove(keys, target, backupFolder);
+    }
+    std::vector<MonitorKeyStore::Bytes> blocks;
+    for (const auto& [number, block] : earlier.overrideBlocks) {
+        blocks.push_back(block);
+    }
+    Result result = change(target, backupFolder, Outcome::putBack, [&](const MonitorKeyStore::BeforeChange& before) {
+        return keys.writeOverride(target.productId, target.instance.name, blocks, earlier.ours, before);
+    });
+    result.blocks = blocks.size();
+    return result;
+}
+
+std::vector<DeviceKeyOverride::Removal> DeviceKeyOverride::removeAll(MonitorKeyStore& keys,
+                                                                     const std::wstring& backupFolder)
+{
+    std::vector<Removal> removals;
+    for (const std::wstring& productId : keys.productIds()) {
+        for (const Instance& instance : keys.instances(productId)) {
+            if (instance.overrideBlocks.empty()) {
+                continue;
+            }
+            Removal removal{{Choice::chosen, productId, DisplayData(), instance, {}}, !instance.ours, {}};
+            if (instance.ours) {
+                removal.result = remove(keys, removal.target, backupFolder);
+            }
+            removals.push_back(std::move(removal));
+        }
+    }
+    return removals;
+}
+
+std::wstring DeviceKeyOverride::ownerLine(const Instance& instance)
+{
+    return instance.ours ? L"Installed by Oskal." : L"Installed by another tool.";
+}
+
+std::wstring DeviceKeyOverride::leftLine(const Target& target, const MonitorKeyStore& keys)
+{
+    return L"Left as it is: " + keys.overridePath(target.productId, target.instance.name)
+        + L" holds an override that another tool installed.";
+}
+
+std::wstring DeviceKeyOverride::noneOfOursLine()
+{
+    return L"No override installed by Oskal was found; nothing was changed.";
 }
 
 std::wstring DeviceKeyOverride::report(const Result& result, const Target& target, const MonitorKeyStore& keys)
@@ -188,6 +274,8 @@ std::wstring DeviceKeyOverride::report(const Result& result, const Target& targe
         return L"Override removed from " + path
             + L".\nThe monitor's own EDID comes back when the graphics driver restarts (Win+Ctrl+Shift+B), or at the "
               L"next sign-in or reboot.";
+    case Outcome::putBack:
+        return L"The override that was there before is back in " + path + L".";
     case Outcome::nothingThere:
         return L"The display has no override; nothing was changed.";
     case Outcome::denied:
@@ -220,6 +308,26 @@ DeviceKeyOverride::ExportOutcome DeviceKeyOverride::exportInf(const Target& targ
     return FileAccess::replaceFile(path, OverrideInf::text(effectiveEdid(target.instance), productId, name, date))
         ? ExportOutcome::written
         : ExportOutcome::saveFailed;
+}
+
+std::wstring DeviceKeyOverride::exportAdvice(const std::wstring& path)
+{
+    return L"Install it in an administrator's command prompt with: pnputil /add-driver " + path
+        + L" /install (unsigned, it may be refused: its first lines say how to sign it).";
+}
+
+std::string DeviceKeyOverride::today()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%m/%d/%Y", &local);
+    return text;
 }
 
 std::wstring DeviceKeyOverride::exportReport(const Target& target, const std::wstring& path)

@@ -44,6 +44,12 @@ public:
     static Target chooseByProduct(const MonitorKeyStore& keys, const std::wstring& productId);
     // Why no key was chosen; empty when one was.
     static std::wstring report(const Target& target, const MonitorKeyStore& keys);
+    // What the chosen key holds: the key, which of several it is, and the
+    // override with its name, size and product and who installed it; why
+    // there is none when no key was chosen.
+    static std::vector<std::wstring> stateLines(const Target& target, const MonitorKeyStore& keys);
+    // The line that names the chosen key.
+    static std::wstring keyLine(const Target& target, const MonitorKeyStore& keys);
 
     // The system's copy of the monitor's EDID in the chosen key.
     static DisplayData systemCopy(const Target& target);
@@ -56,6 +62,8 @@ public:
     enum class Outcome {
         installed,
         removed,
+        // The override there before an install is back.
+        putBack,
         nothingThere,
         // Windows refused to open the key for a change: the front end says
         // how to get the rights. Nothing changed.
@@ -81,6 +89,30 @@ public:
     static Result install(MonitorKeyStore& keys, const Target& target, const DisplayData& data,
                           const std::wstring& backupFolder);
     static Result remove(MonitorKeyStore& keys, const Target& target, const std::wstring& backupFolder);
+    // Undoes an install over target: the override earlier held before it
+    // is written back, as the tool that made it left it, or, when it held
+    // none, the override goes; after the same backup.
+    static Result putBack(MonitorKeyStore& keys, const Target& target, const MonitorKeyStore::Instance& earlier,
+                          const std::wstring& backupFolder);
+    // One override that removing every one of Oskal's came to.
+    struct Removal {
+        Target target;
+        // Another tool's override, left as it is: result says nothing then.
+        bool left = false;
+        Result result;
+    };
+    // Removes every override Oskal installed, of every product and
+    // instance, each after its backup as remove makes it; the overrides of
+    // other tools come back as left. Needs no display: it is the way back
+    // when no screen shows anything.
+    static std::vector<Removal> removeAll(MonitorKeyStore& keys, const std::wstring& backupFolder);
+    // Who installed the instance's override.
+    static std::wstring ownerLine(const MonitorKeyStore::Instance& instance);
+    // The line for an override removeAll left.
+    static std::wstring leftLine(const Target& target, const MonitorKeyStore& keys);
+    // What removeAll says when it found none of Oskal's.
+    static std::wstring noneOfOursLine();
+
     // The outcome in the program's words; empty for denied.
     static std::wstring report(const Result& result, const Target& target, const MonitorKeyStore& keys);
     // The line that names the saved override.
@@ -91,6 +123,10 @@ public:
     static ExportOutcome exportInf(const Target& target, const std::wstring& path, const std::string& date);
     // What was written, for written.
     static std::wstring exportReport(const Target& target, const std::wstring& path);
+    // How to install the INF written at path on a machine.
+    static std::wstring exportAdvice(const std::wstring& path);
+    // Today's local date as DriverVer takes it.
+    static std::string today();
 
 private:
     static Target among(const std::wstring& productId, const std::vector<MonitorKeyStore::Instance>& instances,

@@ -6,6 +6,7 @@ namespace {
 
 const std::wstring displayEnum = L"SYSTEM\\CurrentControlSet\\Enum\\DISPLAY\\";
 const std::wstring overrideKey = L"\\Device Parameters\\EDID_OVERRIDE";
+const std::wstring markerName = L"OskalOverride";
 
 std::wstring parametersPath(const std::wstring& productId, const std::wstring& instance)
 {
@@ -53,6 +54,17 @@ std::wstring MonitorDeviceKeys::overridePath(const std::wstring& productId, cons
     return productPath(productId) + L"\\" + instance + overrideKey;
 }
 
+std::vector<std::wstring> MonitorDeviceKeys::productIds()
+{
+    RegistryKey display;
+    if (RegistryKey::open(HKEY_LOCAL_MACHINE, displayEnum, KEY_READ, display) != ERROR_SUCCESS) {
+        return {};
+    }
+    std::vector<std::wstring> names = display.subkeyNames();
+    std::ranges::sort(names);
+    return names;
+}
+
 std::vector<MonitorDeviceKeys::Instance> MonitorDeviceKeys::find(const std::wstring& productId)
 {
     std::vector<Instance> instances;
@@ -66,6 +78,8 @@ std::vector<MonitorDeviceKeys::Instance> MonitorDeviceKeys::find(const std::wstr
         if (RegistryKey::open(HKEY_LOCAL_MACHINE, parametersPath(productId, name), KEY_READ, parameters)
             == ERROR_SUCCESS) {
             parameters.binaryValue(L"EDID", instance.edid);
+            const std::vector<std::wstring> values = parameters.valueNames();
+            instance.marked = std::ranges::find(values, markerName) != values.end();
         }
         instances.push_back(std::move(instance));
     }
@@ -108,4 +122,19 @@ LONG MonitorDeviceKeys::removeBlocks(const RegistryKey& key)
         }
     }
     return ERROR_SUCCESS;
+}
+
+LONG MonitorDeviceKeys::mark(const std::wstring& productId, const std::wstring& instance, bool marked)
+{
+    RegistryKey parameters;
+    if (const LONG status =
+            RegistryKey::open(HKEY_LOCAL_MACHINE, parametersPath(productId, instance), KEY_SET_VALUE, parameters);
+        status != ERROR_SUCCESS) {
+        return status;
+    }
+    if (marked) {
+        return parameters.setDwordValue(markerName, 1);
+    }
+    const LONG status = parameters.deleteValue(markerName);
+    return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
 }

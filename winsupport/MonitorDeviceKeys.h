@@ -13,6 +13,10 @@
 // (EDID) and the override the monitor driver puts in front of it
 // (EDID_OVERRIDE: one REG_BINARY value per 128-byte block, named by the
 // block's number; the blocks it does not name still come from the EEPROM).
+// Beside EDID_OVERRIDE, Device Parameters holds OskalOverride (a REG_DWORD)
+// while the override there is one Oskal installed: the override key itself
+// takes only block values, and another tool's override must be told apart
+// from Oskal's so that removing every override of Oskal's leaves it.
 class MonitorDeviceKeys {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -23,7 +27,12 @@ public:
         Bytes edid;
         // By block number.
         std::map<unsigned, Bytes> overrideBlocks;
+        // The OskalOverride value is there.
+        bool marked = false;
     };
+
+    // Every product Windows has seen a monitor of.
+    static std::vector<std::wstring> productIds();
 
     // HKLM's path of the product's key, for messages.
     static std::wstring productPath(const std::wstring& productId);
@@ -41,4 +50,6 @@ public:
     static LONG writeBlocks(const RegistryKey& key, const std::vector<Bytes>& blocks);
     // Deletes every value of the override key.
     static LONG removeBlocks(const RegistryKey& key);
+    // Writes the OskalOverride value, or deletes it (missing is no failure).
+    static LONG mark(const std::wstring& productId, const std::wstring& instance, bool marked);
 };

@@ -113,6 +113,11 @@ LONG RegistryKey::setBinaryValue(const std::wstring& name, const std::vector<std
     return RegSetValueExW(key, name.c_str(), 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
+LONG RegistryKey::setDwordValue(const std::wstring& name, DWORD value) const
+{
+    return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
 LONG RegistryKey::deleteValue(const std::wstring& name) const
 {
     return RegDeleteValueW(key, name.c_str());

@@ -29,6 +29,7 @@ public:
     // False when the value is missing or not REG_BINARY.
     bool binaryValue(const std::wstring& name, std::vector<std::uint8_t>& bytes) const;
     LONG setBinaryValue(const std::wstring& name, const std::vector<std::uint8_t>& bytes) const;
+    LONG setDwordValue(const std::wstring& name, DWORD value) const;
     LONG deleteValue(const std::wstring& name) const;
 
 private:

@@ -22,11 +22,17 @@ Result changed(LONG status)
 
 } // namespace
 
+std::vector<std::wstring> RegistryMonitorKeys::productIds() const
+{
+    return MonitorDeviceKeys::productIds();
+}
+
 std::vector<MonitorKeyStore::Instance> RegistryMonitorKeys::instances(const std::wstring& productId) const
 {
     std::vector<Instance> found;
     for (MonitorDeviceKeys::Instance& instance : MonitorDeviceKeys::find(productId)) {
-        found.push_back({std::move(instance.name), std::move(instance.edid), std::move(instance.overrideBlocks)});
+        found.push_back(
+            {std::move(instance.name), std::move(instance.edid), std::move(instance.overrideBlocks), instance.marked});
     }
     return found;
 }
@@ -42,7 +48,7 @@ std::wstring RegistryMonitorKeys::overridePath(const std::wstring& productId, co
 }
 
 Result RegistryMonitorKeys::writeOverride(const std::wstring& productId, const std::wstring& instance,
-                                          const std::vector<Bytes>& blocks, const BeforeChange& beforeChange)
+                                          const std::vector<Bytes>& blocks, bool ours, const BeforeChange& beforeChange)
 {
     RegistryKey key;
     if (const Result open = opened(MonitorDeviceKeys::openOverride(productId, instance, true, key), true);
@@ -51,6 +57,11 @@ Result RegistryMonitorKeys::writeOverride(const std::wstring& productId, const s
     }
     if (!beforeChange()) {
         return {Change::stopped};
+    }
+    // Marked first: a write of Oskal's that fails part-way leaves an
+    // override that removing Oskal's overrides still takes away.
+    if (const LONG status = MonitorDeviceKeys::mark(productId, instance, ours); status != ERROR_SUCCESS) {
+        return changed(status);
     }
     return changed(MonitorDeviceKeys::writeBlocks(key, blocks));
 }
@@ -69,5 +80,8 @@ Result RegistryMonitorKeys::removeOverride(const std::wstring& productId, const 
     if (!beforeChange()) {
         return {Change::stopped};
     }
-    return changed(MonitorDeviceKeys::removeBlocks(key));
+    if (const LONG status = MonitorDeviceKeys::removeBlocks(key); status != ERROR_SUCCESS) {
+        return changed(status);
+    }
+    return changed(MonitorDeviceKeys::mark(productId, instance, false));
 }

@@ -478,6 +478,7 @@ std::vector<UsageCase> usageCases()
     cases.push_back({"WholeEdidAsText", {L"read", L"--all", L"-o", L"edid.txt"}});
     cases.push_back({"WholeEdidForList", {L"list", L"--all"}});
     cases.push_back({"OverrideExportIsWindows", {L"override", L"export", L"out.inf"}});
+    cases.push_back({"EveryOverrideIsWindows", {L"override", L"remove", L"--all"}});
 #elif !defined(_WIN32)
     cases.push_back({"DisplayCommandNatively", {L"list"}});
 #endif
@@ -489,6 +490,8 @@ std::vector<UsageCase> usageCases()
 #endif
 #if defined(_WIN32)
     cases.push_back({"OverrideTryIsLinux", {L"override", L"try", edidFile}});
+    cases.push_back({"EveryOverrideShown", {L"override", L"show", L"--all"}});
+    cases.push_back({"EveryOverrideOfOneDisplay", {L"override", L"remove", L"--all", L"--display", L"1"}});
 #endif
     return cases;
 }

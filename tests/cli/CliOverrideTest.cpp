@@ -120,6 +120,25 @@ public:
         return found;
     }
 
+    // The value Oskal leaves beside an override it installed.
+    static bool marked(const std::wstring& instance)
+    {
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        return RegGetValueW(HKEY_LOCAL_MACHINE, parametersKey(instance).c_str(), L"OskalOverride", RRF_RT_REG_DWORD,
+                            nullptr, &value, &size)
+            == ERROR_SUCCESS
+            && value == 1;
+    }
+
+    static void mark(const std::wstring& instance)
+    {
+        const DWORD value = 1;
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, parametersKey(instance).c_str(), L"OskalOverride", REG_DWORD,
+                                  &value, sizeof value),
+                  ERROR_SUCCESS);
+    }
+
     // Everyone may read the key and its values, and no one may change them.
     static void denyChanges(const std::wstring& key)
     {
@@ -212,8 +231,15 @@ TEST_F(CliOverrideTest, InstallReplacesTheOverrideAfterItsBackupAndShowAndRemove
                   + overridePath(firstInstance)
                   + ".\nIt takes effect when the graphics driver restarts (Win+Ctrl+Shift+B), or at the "
                     "next sign-in or reboot.\nTo take it away again: oskal-cli override remove.\n");
-    EXPECT_EQ(DeviceKeys::values(DeviceKeys::parametersKey(firstInstance)).at(L"EDID"), original)
-        << "the system's copy stays";
+    EXPECT_EQ(DeviceKeys::values(overrideKey(firstInstance)).size(), 2u);
+    EXPECT_TRUE(DeviceKeys::marked(firstInstance));
+    const auto parameters = DeviceKeys::parametersKey(firstInstance);
+    Bytes systemCopy(256);
+    DWORD systemCopySize = static_cast<DWORD>(systemCopy.size());
+    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, parameters.c_str(), L"EDID", RRF_RT_REG_BINARY, nullptr,
+                           systemCopy.data(), &systemCopySize),
+              ERROR_SUCCESS);
+    EXPECT_EQ(systemCopy, original) << "the system's copy stays";
     const CliProcess restore = CliProcess::run({L"restore"});
     EXPECT_EQ(restore.exitCode, 0) << restore.err;
     EXPECT_EQ(restore.out.find(backup.filename().string()), std::string::npos)
@@ -230,6 +256,7 @@ TEST_F(CliOverrideTest, InstallReplacesTheOverrideAfterItsBackupAndShowAndRemove
                                        "  product ID: OLD1234\n"
                                        "  product name: Written\n"))
         << show.out;
+    EXPECT_TRUE(show.out.ends_with("\nInstalled by Oskal.\n")) << show.out;
 
     const CliProcess remove = CliProcess::run({L"override", L"remove"});
     EXPECT_EQ(remove.exitCode, 0) << remove.err;
@@ -237,6 +264,7 @@ TEST_F(CliOverrideTest, InstallReplacesTheOverrideAfterItsBackupAndShowAndRemove
     EXPECT_EQ(newBackups().size(), 2u) << "the installed override is saved before it goes";
     EXPECT_NE(remove.out.find("Override removed from " + overridePath(firstInstance) + ".\n"), std::string::npos)
         << remove.out;
+    EXPECT_FALSE(DeviceKeys::marked(firstInstance));
 
     const CliProcess after = CliProcess::run({L"override", L"show"});
     EXPECT_TRUE(after.out.ends_with("Override: none.\n")) << after.out;
@@ -281,6 +309,7 @@ TEST_F(CliOverrideTest, WithoutTheRightsToTheKeyNothingChanges)
     useScenario("adl\n" + adapterLine(0, "P") + monitor(0, original));
     DeviceKeys::addInstance(firstInstance, original);
     DeviceKeys::setValue(overrideKey(firstInstance), L"0", block(original, 0));
+    DeviceKeys::mark(firstInstance);
     DeviceKeys::denyChanges(overrideKey(firstInstance));
     DeviceKeys::denyChanges(DeviceKeys::parametersKey(firstInstance));
 
@@ -288,7 +317,8 @@ TEST_F(CliOverrideTest, WithoutTheRightsToTheKeyNothingChanges)
         + " needs an administrator: run oskal-cli from an administrator's command prompt. Nothing was changed.\n";
     for (const std::vector<std::wstring>& words :
          {std::vector<std::wstring>{L"override", L"install", file("new.bin", desired).wstring()},
-          std::vector<std::wstring>{L"override", L"remove"}}) {
+          std::vector<std::wstring>{L"override", L"remove"},
+          std::vector<std::wstring>{L"override", L"remove", L"--all"}}) {
         const CliProcess refused = CliProcess::run(words);
         EXPECT_EQ(refused.exitCode, 1) << refused.out;
         EXPECT_EQ(refused.err, refusal);
@@ -429,6 +459,45 @@ TEST_F(CliOverrideTest, ExportedInfCarriesTheOverrideValueByValue)
     }
     EXPECT_EQ(values, DeviceKeys::values(overrideKey(firstInstance)));
     EXPECT_EQ(values, blocksOf(desired));
+}
+
+// The way back with no screen to see: remove --all asks no display (in safe
+// mode no vendor library answers) and takes away only what Oskal installed.
+TEST_F(CliOverrideTest, RemoveAllTakesEveryOverrideOskalInstalledAndLeavesOtherTools)
+{
+    useScenario("adl\n" + adapterLine(0, "P") + monitor(0, original) + monitor(1, second));
+    DeviceKeys::addInstance(firstInstance, original);
+    DeviceKeys::addInstance(secondInstance, second);
+    ASSERT_EQ(
+        CliProcess::run({L"override", L"install", L"--display", L"1", file("new.bin", desired).wstring()}).exitCode, 0);
+    DeviceKeys::setValue(overrideKey(secondInstance), L"0", block(otherProduct, 0));
+    const CliProcess other = CliProcess::run({L"override", L"show", L"--display", L"2"});
+    EXPECT_TRUE(other.out.ends_with("\nInstalled by another tool.\n")) << other.out;
+    useScenario("adl\n");
+
+    const CliProcess removed = CliProcess::run({L"override", L"remove", L"--all"});
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(removed.err, "");
+    const auto backups = newBackups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(DataTestSupport::readBytes(*backups.begin()), desired);
+    const std::string left =
+        "Left as it is: " + overridePath(secondInstance) + " holds an override that another tool installed.\n";
+    EXPECT_EQ(removed.out,
+              "The override that was there is saved in " + backups.begin()->string() + ".\nOverride removed from "
+                  + overridePath(firstInstance)
+                  + ".\nThe monitor's own EDID comes back when the graphics driver restarts (Win+Ctrl+Shift+B), or at "
+                    "the next sign-in or reboot.\n"
+                  + left);
+    EXPECT_TRUE(DeviceKeys::values(overrideKey(firstInstance)).empty());
+    EXPECT_FALSE(DeviceKeys::marked(firstInstance));
+    EXPECT_EQ(DeviceKeys::values(overrideKey(secondInstance)),
+              (std::map<std::wstring, Bytes>{{L"0", block(otherProduct, 0)}}));
+
+    const CliProcess again = CliProcess::run({L"override", L"remove", L"--all"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, left + "No override installed by Oskal was found; nothing was changed.\n");
+    EXPECT_EQ(DeviceKeys::values(overrideKey(secondInstance)).size(), 1u);
 }
 
 } // namespace

@@ -28,6 +28,10 @@ const Bytes second = TestBlocks::edid("OLD", 0x1234, "Second", 1);
 
 class FakeKeys : public MonitorKeyStore {
 public:
+    std::vector<std::wstring> productIds() const override
+    {
+        return {L"NEW4321", L"OLD1234"};
+    }
     std::vector<Instance> instances(const std::wstring& productId) const override
     {
         return productId == L"OLD1234" ? keys : std::vector<Instance>();
@@ -40,7 +44,7 @@ public:
     {
         return productPath(productId) + L"\\" + instance + L"\\EDID_OVERRIDE";
     }
-    Result writeOverride(const std::wstring&, const std::wstring& instance, const std::vector<Bytes>& blocks,
+    Result writeOverride(const std::wstring&, const std::wstring& instance, const std::vector<Bytes>& blocks, bool,
                          const BeforeChange& beforeChange) override
     {
         if (refusal) {
@@ -54,7 +58,7 @@ public:
     }
     Result removeOverride(const std::wstring&, const std::wstring& instance, const BeforeChange& beforeChange) override
     {
-        return writeOverride(L"", instance, {}, beforeChange);
+        return writeOverride(L"", instance, {}, false, beforeChange);
     }
 
     std::vector<Instance> keys;
@@ -156,6 +160,29 @@ TEST(DeviceKeyOverrideTest, NothingChangesWithoutTheBackupOrTheRights)
     EXPECT_TRUE(denied.backupPath.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "overrides"));
     EXPECT_TRUE(keys.written.empty());
+}
+
+// The way back without a display: Oskal's overrides go, each after its
+// backup; another tool's and a key without one are left as they are.
+TEST(DeviceKeyOverrideTest, RemoveAllTakesOnlyOskalsOverrides)
+{
+    const ScratchFolder folder("oskal-device-key");
+    FakeKeys keys;
+    const Bytes base(original.begin(), original.begin() + 128);
+    keys.keys = {{L"A", original, {{0, base}}, true}, {L"B", second, {{0, base}}, false}, {L"C", original, {}, true}};
+
+    const std::vector<DeviceKeyOverride::Removal> removals =
+        DeviceKeyOverride::removeAll(keys, folder.path().wstring());
+    ASSERT_EQ(removals.size(), 2u);
+    EXPECT_EQ(removals[0].target.instance.name, L"A");
+    EXPECT_FALSE(removals[0].left);
+    EXPECT_EQ(removals[0].result.outcome, Outcome::removed);
+    EXPECT_EQ(DataTestSupport::readBytes(removals[0].result.backupPath), original);
+    EXPECT_EQ(removals[1].target.instance.name, L"B");
+    EXPECT_TRUE(removals[1].left);
+    EXPECT_EQ(DeviceKeyOverride::leftLine(removals[1].target, keys),
+              L"Left as it is: KEYS\\OLD1234\\B\\EDID_OVERRIDE holds an override that another tool installed.");
+    EXPECT_EQ(keys.written, (std::map<std::wstring, std::vector<Bytes>>{{L"A", {}}}));
 }
 
 } // namespace

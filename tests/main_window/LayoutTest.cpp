@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -101,15 +103,18 @@ protected:
         EXPECT_EQ(w.dataView.height(), e.dataHeight);
         expectRow(w.readEdidButton, w.readDisplayIdButton, w.saveFileButton, e.g);
         expectRow(w.loadFileButton, w.writeEdidButton, w.writeDisplayIdButton, e.g);
-        // The command row, below the lower row: its buttons share the
-        // view's width.
-        EXPECT_EQ(w.detailsButton.x(), w.dataView.x());
-        EXPECT_EQ(w.detailsButton.y(), w.loadFileButton.bottom() + e.m);
-        EXPECT_EQ(w.editButton.x(), w.detailsButton.right() + e.g);
-        EXPECT_EQ(w.editButton.y(), w.detailsButton.y());
-        EXPECT_EQ(w.editButton.right(), w.dataView.right());
-        EXPECT_EQ(w.detailsButton.height(), e.ch);
-        EXPECT_EQ(w.editButton.height(), e.ch);
+        // The command row, below the lower row: its buttons fill the view's
+        // width, g apart.
+        const std::vector<const UI::Controls::Button*> row{&w.detailsButton, &w.editButton, &w.overrideButton};
+        EXPECT_EQ(row.front()->x(), w.dataView.x());
+        EXPECT_EQ(row.back()->right(), w.dataView.right());
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            EXPECT_EQ(row[i]->y(), w.loadFileButton.bottom() + e.m);
+            EXPECT_EQ(row[i]->height(), e.ch);
+            if (i > 0) {
+                EXPECT_EQ(row[i]->x(), row[i - 1]->right() + e.g);
+            }
+        }
         EXPECT_EQ(w.dataGroup.bottom(), w.detailsButton.bottom() + e.b + e.m);
         EXPECT_EQ(w.displayLabel.x(), e.m);
         EXPECT_EQ(w.displayLabel.y(), w.displaySelector.y());

@@ -38,9 +38,9 @@ void MessageBoxScript::expect(const Box& expected, int answer, std::function<voi
     script.push_back({expected, answer, std::move(whileShown)});
 }
 
-void MessageBoxScript::expectBeginning(const Box& expected, int answer)
+void MessageBoxScript::expectBeginning(const Box& expected, int answer, std::function<void()> whileShown)
 {
-    script.push_back({expected, answer, {}, false});
+    script.push_back({expected, answer, std::move(whileShown), false});
 }
 
 int WINAPI MessageBoxScript::onMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)

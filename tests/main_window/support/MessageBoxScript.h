@@ -48,7 +48,7 @@ public:
     // As expect, for a box whose text ends in something made only as it
     // comes up (a file name): its text must begin with box.text; the whole
     // of it is in shown.
-    void expectBeginning(const Box& box, int answer);
+    void expectBeginning(const Box& box, int answer, std::function<void()> whileShown = {});
 
     // Every box shown so far, in order.
     std::vector<Box> shown;
