@@ -107,6 +107,7 @@ MainWindow::MainWindow(const DisplayList& list)
     , writeEdidButton(*this, L"Write EDID")
     , writeDisplayIdButton(*this, L"Write DisplayID")
     , detailsButton(*this, L"De&tails...")
+    , restoreButton(*this, L"&Restore...")
     , closeButton(*this, L"Close")
     , displays(std::make_unique<DisplayList>(list))
     , data(std::make_unique<DisplayData>())
@@ -140,6 +141,7 @@ void MainWindow::registerCommandHandlers()
     writeEdidButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteEdid));
     writeDisplayIdButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onWriteDisplayId));
     detailsButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onDetails));
+    restoreButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onRestore));
     closeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onClose));
     commandHandlers[IDOK] = UI::commandHandler(this, &MainWindow::onDefaultCommand);
     commandHandlers[IDCANCEL] = UI::commandHandler(this, &MainWindow::onClose);
@@ -255,7 +257,7 @@ bool MainWindow::layout(bool resizeWindow)
 
 std::vector<UI::Controls::Button*> MainWindow::commandRow()
 {
-    return {&detailsButton};
+    return {&detailsButton, &restoreButton};
 }
 
 void MainWindow::sizeSelector(int margin, int controlHeight)

@@ -53,7 +53,8 @@ bool MainWindow::applyTheme()
     setTheme(selected);
     for (UI::Control* control : std::initializer_list<UI::Control*>{
              &displayLabel, &displaySelector, &dataGroup, &readEdidButton, &readDisplayIdButton, &saveFileButton,
-             &dataView, &loadFileButton, &writeEdidButton, &writeDisplayIdButton, &detailsButton, &closeButton}) {
+             &dataView, &loadFileButton, &writeEdidButton, &writeDisplayIdButton, &detailsButton, &restoreButton,
+             &closeButton}) {
         control->setTheme(selected);
     }
     // Details hears the same system changes; it follows them from here so

@@ -1,6 +1,7 @@
 #include "main_window/MainWindow.h"
 
 #include "procedures/BlockTarget.h"
+#include "procedures/RestoreProcedure.h"
 #include "procedures/WriteProcedure.h"
 #include "winsupport/BackupFolder.h"
 
@@ -72,6 +73,16 @@ WriteProcedure::Result MainWindow::writeSelectedDisplay(const BlockTarget& targe
         backupFolder = BackupFolder::locate();
     }
     return WriteProcedure::run(*selectedDisplay, target, *data, *backupFolder, dialogue);
+}
+
+WriteProcedure::Result MainWindow::restoreSelectedDisplay(const BlockTarget& target, const DisplayData& backup,
+                                                         const wchar_t* caption)
+{
+    WriteDialogue dialogue(*this, caption);
+    if (!backupFolder) {
+        backupFolder = BackupFolder::locate();
+    }
+    return RestoreProcedure::run(*selectedDisplay, target, backup, *backupFolder, dialogue);
 }
 
 void MainWindow::reportWrite(const WriteProcedure::Result& write, const wchar_t* caption)

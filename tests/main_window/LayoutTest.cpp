@@ -101,12 +101,15 @@ protected:
         EXPECT_EQ(w.dataView.height(), e.dataHeight);
         expectRow(w.readEdidButton, w.readDisplayIdButton, w.saveFileButton, e.g);
         expectRow(w.loadFileButton, w.writeEdidButton, w.writeDisplayIdButton, e.g);
-        // The command row, below the lower row: its one button is as wide
-        // as the view.
+        // The command row, below the lower row: its buttons side by side,
+        // together as wide as the view.
         EXPECT_EQ(w.detailsButton.x(), w.dataView.x());
         EXPECT_EQ(w.detailsButton.y(), w.loadFileButton.bottom() + e.m);
-        EXPECT_EQ(w.detailsButton.width(), w.dataView.width());
+        EXPECT_EQ(w.restoreButton.x(), w.detailsButton.right() + e.g);
+        EXPECT_EQ(w.restoreButton.y(), w.detailsButton.y());
+        EXPECT_EQ(w.restoreButton.right(), w.dataView.right());
         EXPECT_EQ(w.detailsButton.height(), e.ch);
+        EXPECT_EQ(w.restoreButton.height(), e.ch);
         EXPECT_EQ(w.dataGroup.bottom(), w.detailsButton.bottom() + e.b + e.m);
         EXPECT_EQ(w.displayLabel.x(), e.m);
         EXPECT_EQ(w.displayLabel.y(), w.displaySelector.y());
@@ -123,7 +126,8 @@ protected:
         EXPECT_EQ(client.bottom, e.clientHeight);
         // The native windows are where the layout says.
         const std::vector<const UI::Control*> placed = {&w.readEdidButton,       &w.saveFileButton, &w.dataView,
-                                                        &w.writeDisplayIdButton, &w.detailsButton,  &w.closeButton};
+                                                        &w.writeDisplayIdButton, &w.detailsButton,  &w.restoreButton,
+                                                        &w.closeButton};
         for (const UI::Control* control : placed) {
             const RECT rect = rectOf(*control);
             EXPECT_EQ(rect.left, control->x());
@@ -181,7 +185,7 @@ TEST_F(LayoutTest, CaptionsWiderThanTheDataViewStillEndOnItsRightEdge)
     }
     for (UI::Controls::Button* button :
          {&window->readEdidButton, &window->readDisplayIdButton, &window->saveFileButton, &window->loadFileButton,
-          &window->writeEdidButton, &window->writeDisplayIdButton, &window->detailsButton}) {
+          &window->writeEdidButton, &window->writeDisplayIdButton, &window->detailsButton, &window->restoreButton}) {
         button->setText(caption);
     }
     window->layout(false);
@@ -225,7 +229,7 @@ TEST_F(LayoutTest, MinimisingAndRestoringLeavesEveryControlWhereItWas)
     const std::vector<const UI::Control*> controls = {
         &w.displayLabel,        &w.displaySelector,      &w.dataGroup,     &w.readEdidButton,
         &w.readDisplayIdButton, &w.saveFileButton,       &w.dataView,      &w.loadFileButton,
-        &w.writeEdidButton,     &w.writeDisplayIdButton, &w.detailsButton, &w.closeButton};
+        &w.writeEdidButton,     &w.writeDisplayIdButton, &w.detailsButton, &w.restoreButton, &w.closeButton};
     std::vector<RECT> before;
     for (const UI::Control* control : controls) {
         before.push_back({control->x(), control->y(), control->right(), control->bottom()});
