@@ -23,10 +23,10 @@ Fields::iterator counterpart(Fields& fields, const std::wstring& name)
 BlockDifference BlockDifference::between(const DisplayData& held, const DisplayData& other)
 {
     BlockDifference difference;
-    const std::size_t common = std::min(held.bytes.size(), other.bytes.size());
-    difference.bytes = std::max(held.bytes.size(), other.bytes.size()) - common;
-    for (std::size_t i = 0; i < common; ++i) {
-        difference.bytes += held.bytes[i] != other.bytes[i] ? 1 : 0;
+    for (std::size_t i = 0; i < other.bytes.size(); ++i) {
+        if (i >= held.bytes.size() || held.bytes[i] != other.bytes[i]) {
+            ++difference.bytes;
+        }
     }
     Fields remaining = BlockReport::fields(other);
     for (const SummaryLines::Field& field : BlockReport::fields(held)) {

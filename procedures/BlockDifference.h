@@ -21,7 +21,9 @@ public:
         bool operator==(const Line&) const = default;
     };
 
-    // other against held. A byte only one of them has counts as differing.
+    // other against held. The bytes counted are those a write of other
+    // would send: a byte held lacks differs, held's bytes past other's end
+    // stay as they are.
     static BlockDifference between(const DisplayData& held, const DisplayData& other);
 
     // "3 bytes differ from what the display holds." or "The display holds

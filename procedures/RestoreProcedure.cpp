@@ -46,7 +46,7 @@ DisplayDataPtr RestoreProcedure::agreedBlock(Oskal::DisplayImpl& display, const 
     if (!held) {
         throw WriteProcedure::readsDisagreeReport;
     }
-    return Oskal::DisplayImpl::blockFromRead(*held);
+    return DisplayDataPtr(std::make_unique<DisplayData>(*held));
 }
 
 std::vector<BackupFile::Entry> RestoreProcedure::backups(const std::wstring& folder, const DisplayData& edid,

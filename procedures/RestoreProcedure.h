@@ -39,9 +39,10 @@ public:
     // The backups for target in folder, those of the monitor's product first.
     static std::vector<BackupFile::Entry> backups(Oskal::DisplayImpl& display, const BlockTarget& target,
                                                   const std::wstring& folder);
-    // What the monitor holds at target, read as a write reads it. Raises the
-    // read's failure, and WriteProcedure::readsDisagreeReport when no two
-    // reads agree.
+    // What the monitor holds at target, read as a write reads it: every
+    // byte the reads brought, untrimmed, as a write compares them. Raises
+    // the read's failure, and WriteProcedure::readsDisagreeReport when no
+    // two reads agree.
     static DisplayDataPtr agreedBlock(Oskal::DisplayImpl& display, const BlockTarget& target);
     // The backups of a monitor holding edid and, unless it is null,
     // displayId, of both kinds together: those of the monitor's products

@@ -57,11 +57,6 @@ const DifferenceCase differenceCases[] = {
      1,
      {{L"checksums", L"valid", L"invalid"}},
      {L"product name"}},
-    {"BytesOnlyOneBlockHasDifferToo",
-     firstBytes(held, 128),
-     128,
-     {{L"extension block 1", L"valid", L""}},
-     {L"product name"}},
     {"AnotherProductDiffersInItsId",
      TestBlocks::edid("NEW", 0x4321, "Office 24", 1),
      anyBytes,
@@ -90,22 +85,24 @@ TEST_P(BlockDifferenceTest, CountsTheBytesAndNamesTheLinesThatDiffer)
                   difference.lines.end())
             << testing::PrintToString(name);
     }
-    EXPECT_EQ(difference.lines.empty(), difference.bytes == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, BlockDifferenceTest, testing::ValuesIn(differenceCases), CaseName());
 
-// A block only the backup gives, such as the monitor's blank EEPROM
-// against an EDID: every line of the backup is new.
-TEST(BlockDifferenceLinesTest, AgainstNoBlockEveryLineIsTheOthers)
+// Only the bytes a write of the other block would send count: a longer
+// block's bytes past the held one's end differ, the held block's bytes
+// past a shorter one's end stay and do not.
+TEST(BlockDifferenceLengthTest, CountsTheBytesAWriteWouldSend)
 {
-    const BlockDifference difference = BlockDifference::between(DisplayData(), DisplayData(held));
-    EXPECT_EQ(difference.bytes, held.size());
-    ASSERT_FALSE(difference.lines.empty());
-    for (const Line& line : difference.lines) {
-        EXPECT_EQ(line.held, L"") << testing::PrintToString(line.name);
-        EXPECT_NE(line.other, L"") << testing::PrintToString(line.name);
-    }
+    const Bytes base = firstBytes(held, 128);
+    const BlockDifference longer = BlockDifference::between(DisplayData(base), DisplayData(held));
+    EXPECT_EQ(longer.bytes, 128u);
+    EXPECT_NE(std::find(longer.lines.begin(), longer.lines.end(), Line{L"extension block 1", L"", L"valid"}),
+              longer.lines.end());
+    const BlockDifference shorter = BlockDifference::between(DisplayData(held), DisplayData(base));
+    EXPECT_EQ(shorter.bytes, 0u);
+    EXPECT_NE(std::find(shorter.lines.begin(), shorter.lines.end(), Line{L"extension block 1", L"valid", L""}),
+              shorter.lines.end());
 }
 
 struct WordsCase {

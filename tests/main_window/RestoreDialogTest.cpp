@@ -12,6 +12,8 @@
 #include "support/TestBlocks.h"
 #include "support/TestFiles.h"
 #include "ui/QuestionBox.h"
+#include "ui/support/DibCanvas.h"
+#include "ui/support/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +110,9 @@ protected:
     {
         std::size_t count = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder())) {
-            count += entry.is_regular_file() ? 1 : 0;
+            if (entry.is_regular_file()) {
+            ++count;
+        }
         }
         return count;
     }
@@ -120,11 +124,11 @@ protected:
         click(window->restoreButton);
     }
 
-    std::vector<std::wstring> row(const UI::Controls::ListView& list, int index) const
+    std::vector<std::wstring> row(const UI::Controls::ListView& rows, int index) const
     {
         std::vector<std::wstring> cells;
         for (int column = 0; column < 5; ++column) {
-            cells.push_back(list.cell(index, column));
+            cells.push_back(rows.cell(index, column));
         }
         return cells;
     }
@@ -217,10 +221,13 @@ TEST_F(RestoreDialogTest, AChosenBackupShowsHowItDiffers)
     EXPECT_TRUE(usableAfter);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < oldEdid.size(); ++i) {
-        differing += oldEdid[i] != newEdid[i] ? 1 : 0;
+        if (oldEdid[i] != newEdid[i]) {
+            ++differing;
+        }
     }
     EXPECT_EQ(bytesLine, std::to_wstring(differing) + L" bytes differ from what the display holds.");
-    EXPECT_EQ(lines, (std::vector<std::vector<std::wstring>>{{L"product name", L"NEW NAME", L"OLD NAME"}}));
+    EXPECT_EQ(lines, (std::vector<std::vector<std::wstring>>{{L"product name", L"NEW NAME", L"OLD NAME"},
+                                                             {L"monitor name", L"NEW NAME", L"OLD NAME"}}));
 }
 
 // The backup goes back whole, through a write's question, backup and
@@ -348,5 +355,40 @@ TEST_F(RestoreDialogTest, OpenFolderOpensTheBackupFolder)
                 [] { DialogScript::press(VK_ESCAPE); }});
     EXPECT_EQ(openedFolders, std::vector<std::wstring>{folder().wstring()});
 }
+
+struct ShotCase {
+    const char* name;
+    int dpi;
+    bool dark;
+};
+
+const ShotCase shotCases[] = {{"Dpi96Light", 96, false}, {"Dpi192Dark", 192, true}};
+
+class RestoreScreenshot : public RestoreDialogTest, public testing::WithParamInterface<ShotCase> {};
+
+// Restore with a backup chosen and its difference shown, saved as
+// screenshots/restore-Dpi96Light.png and restore-Dpi192Dark.png for a person to judge; the
+// dialog takes the main window's theme.
+TEST_P(RestoreScreenshot, ShowsADifference)
+{
+    const ShotCase& shot = GetParam();
+    system.setDpi(shot.dpi);
+    system.setDarkApps(shot.dark);
+    openOn(newEdid);
+    saveBackup(oldEdid, 60);
+    saveBackup(thirdEdid, 30);
+    std::unique_ptr<DibCanvas> canvas;
+    runRestore({choose(1), [&] {
+                    canvas = DialogScript::capture(*restore);
+                    EXPECT_EQ(restore->theme.windowColor, window->theme.windowColor);
+                    EXPECT_EQ(canvas->pixel(1, 1), restore->theme.windowColor);
+                    DialogScript::press(VK_ESCAPE);
+                }});
+    ASSERT_TRUE(canvas);
+    const std::string name = shot.name;
+    EXPECT_TRUE(canvas->savePng(screenshotFolder() + L"\\restore-" + std::wstring(name.begin(), name.end()) + L".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, RestoreScreenshot, testing::ValuesIn(shotCases), CaseName());
 
 }
