@@ -76,7 +76,7 @@ WriteProcedure::Result MainWindow::writeSelectedDisplay(const BlockTarget& targe
 }
 
 WriteProcedure::Result MainWindow::restoreSelectedDisplay(const BlockTarget& target, const DisplayData& backup,
-                                                         const wchar_t* caption)
+                                                          const wchar_t* caption)
 {
     WriteDialogue dialogue(*this, caption);
     if (!backupFolder) {

@@ -39,8 +39,8 @@ std::vector<std::wstring> cells(const BackupFile::Entry& entry)
         name += L" (another product)";
     }
     return {RestoreProcedure::timeText(entry), RestoreProcedure::kindName(entry.kind),
-            std::to_wstring(entry.size) + L" bytes", PrintableText::printable(RestoreProcedure::serialText(entry.serial)),
-            name};
+            std::to_wstring(entry.size) + L" bytes",
+            PrintableText::printable(RestoreProcedure::serialText(entry.serial)), name};
 }
 
 }
@@ -62,7 +62,7 @@ RestoreDialog::RestoreDialog(UI::Window& ownerWindow, std::vector<BackupFile::En
     , open(std::move(openFolder))
 {
     for (UI::Control* control : std::initializer_list<UI::Control*>{&backupList, &otherProducts, &differenceLabel,
-                                                                     &differenceList, &openFolderButton}) {
+                                                                    &differenceList, &openFolderButton}) {
         adopt(*control);
     }
     adoptAnswer(writeButton, writeAnswer);

@@ -13,9 +13,8 @@ using Fields = std::vector<SummaryLines::Field>;
 // report stands against the nth of the same name in the other.
 Fields::iterator counterpart(Fields& fields, const std::wstring& name)
 {
-    return std::find_if(fields.begin(), fields.end(), [&name](const SummaryLines::Field& field) {
-        return field.name == name;
-    });
+    return std::find_if(fields.begin(), fields.end(),
+                        [&name](const SummaryLines::Field& field) { return field.name == name; });
 }
 
 }
@@ -41,7 +40,9 @@ BlockDifference BlockDifference::between(const DisplayData& held, const DisplayD
         remaining.erase(match);
     }
     std::transform(remaining.begin(), remaining.end(), std::back_inserter(difference.lines),
-                   [](const SummaryLines::Field& field) { return Line{field.name, L"", field.value}; });
+                   [](const SummaryLines::Field& field) {
+                       return Line{field.name, L"", field.value};
+                   });
     return difference;
 }
 

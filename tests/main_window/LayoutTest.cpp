@@ -227,9 +227,9 @@ TEST_F(LayoutTest, MinimisingAndRestoringLeavesEveryControlWhereItWas)
     open();
     const MainWindow& w = *window;
     const std::vector<const UI::Control*> controls = {
-        &w.displayLabel,        &w.displaySelector,      &w.dataGroup,     &w.readEdidButton,
-        &w.readDisplayIdButton, &w.saveFileButton,       &w.dataView,      &w.loadFileButton,
-        &w.writeEdidButton,     &w.writeDisplayIdButton, &w.detailsButton, &w.restoreButton, &w.closeButton};
+        &w.displayLabel,   &w.displaySelector, &w.dataGroup,      &w.readEdidButton,  &w.readDisplayIdButton,
+        &w.saveFileButton, &w.dataView,        &w.loadFileButton, &w.writeEdidButton, &w.writeDisplayIdButton,
+        &w.detailsButton,  &w.restoreButton,   &w.closeButton};
     std::vector<RECT> before;
     for (const UI::Control* control : controls) {
         before.push_back({control->x(), control->y(), control->right(), control->bottom()});

@@ -1,11 +1,11 @@
 // Restore...: the display's backups, how the chosen one differs from what
 // the monitor holds, and putting it back or into the data view.
 
+#include "main_window/RestoreDialog.h"
+#include "controls/support/DialogScript.h"
 #include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
-#include "main_window/RestoreDialog.h"
 #include "main_window/support/MainWindowTest.h"
-#include "controls/support/DialogScript.h"
 #include "procedures/LoadProcedure.h"
 #include "support/CaseName.h"
 #include "support/ScratchFolder.h"
@@ -111,8 +111,8 @@ protected:
         std::size_t count = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder())) {
             if (entry.is_regular_file()) {
-            ++count;
-        }
+                ++count;
+            }
         }
         return count;
     }
@@ -226,8 +226,9 @@ TEST_F(RestoreDialogTest, AChosenBackupShowsHowItDiffers)
         }
     }
     EXPECT_EQ(bytesLine, std::to_wstring(differing) + L" bytes differ from what the display holds.");
-    EXPECT_EQ(lines, (std::vector<std::vector<std::wstring>>{{L"product name", L"NEW NAME", L"OLD NAME"},
-                                                             {L"monitor name", L"NEW NAME", L"OLD NAME"}}));
+    EXPECT_EQ(lines,
+              (std::vector<std::vector<std::wstring>>{{L"product name", L"NEW NAME", L"OLD NAME"},
+                                                      {L"monitor name", L"NEW NAME", L"OLD NAME"}}));
 }
 
 // The backup goes back whole, through a write's question, backup and
@@ -312,9 +313,7 @@ TEST_P(RestoreOtherProductTest, IsAskedAboutWithVerbButtons)
             DialogScript::press(VK_ESCAPE);
         }
     }});
-    runRestore({[&] { rowsBefore = restore->backupList.rowCount(); },
-                [&] { click(restore->otherProducts); },
-                choose(0),
+    runRestore({[&] { rowsBefore = restore->backupList.rowCount(); }, [&] { click(restore->otherProducts); }, choose(0),
                 [&] {
                     fileCell = restore->backupList.cell(0, 4);
                     restore->writeButton.handleNotification(BN_CLICKED);
