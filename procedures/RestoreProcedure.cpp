@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -46,7 +47,10 @@ DisplayDataPtr RestoreProcedure::agreedBlock(Oskal::DisplayImpl& display, const 
     if (!held) {
         throw WriteProcedure::readsDisagreeReport;
     }
-    return DisplayDataPtr(std::make_unique<DisplayData>(*held));
+    auto block = std::make_unique<DisplayData>(*held);
+    // As a backup loaded whole says it: every byte is the source's.
+    block->fullSize = block->size();
+    return DisplayDataPtr(std::move(block));
 }
 
 std::vector<BackupFile::Entry> RestoreProcedure::backups(const std::wstring& folder, const DisplayData& edid,

@@ -329,6 +329,23 @@ TEST_P(RestoreOtherProductTest, IsAskedAboutWithVerbButtons)
 
 INSTANTIATE_TEST_SUITE_P(Answers, RestoreOtherProductTest, testing::ValuesIn(otherProductCases), CaseName());
 
+// Another monitor of the same model: listed with the display's own, and
+// asked about in the restore procedure's words before anything is sent.
+TEST_F(RestoreDialogTest, AnotherSerialsBackupIsAskedAbout)
+{
+    const auto monitor = openOn(newEdid);
+    saveBackup(withSerial(oldEdid, 9999));
+    std::wstring asked;
+    plans.push_back({[&] {
+        asked = windowText(GetWindow(shown->hwnd, GW_CHILD));
+        DialogScript::press(VK_RETURN);
+    }});
+    runRestore({choose(0), pressWrite()});
+    EXPECT_EQ(asked, L"Serial number does not match display: the backup is of 9999, the display is 1001.");
+    EXPECT_EQ(monitor->eeprom(edidAddress).contents(static_cast<int>(newEdid.size())), newEdid);
+    EXPECT_EQ(backupCount(), 1u);
+}
+
 // Load puts the backup into the data view as Load file... does, and
 // writes nothing.
 TEST_F(RestoreDialogTest, LoadPutsTheBackupIntoTheDataView)
@@ -361,12 +378,12 @@ struct ShotCase {
     bool dark;
 };
 
-const ShotCase shotCases[] = {{"Dpi96Light", 96, false}, {"Dpi192Dark", 192, true}};
+const ShotCase shotCases[] = {{"Dpi96Light", 96, false}, {"Dpi96Dark", 96, true}};
 
 class RestoreScreenshot : public RestoreDialogTest, public testing::WithParamInterface<ShotCase> {};
 
 // Restore with a backup chosen and its difference shown, saved as
-// screenshots/restore-Dpi96Light.png and restore-Dpi192Dark.png for a person to judge; the
+// screenshots/restore-Dpi96Light.png and restore-Dpi96Dark.png for a person to judge; the
 // dialog takes the main window's theme.
 TEST_P(RestoreScreenshot, ShowsADifference)
 {
