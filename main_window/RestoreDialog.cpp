@@ -20,7 +20,7 @@ constexpr wchar_t chooseHint[] = L"Choose a backup to see how it differs from wh
 
 // Widths at 96 dpi: room for a usual entry in each column.
 const std::vector<UI::Controls::ListView::Column> backupColumns = {
-    {L"Date and time", 150}, {L"Kind", 70}, {L"Size", 75}, {L"Serial", 120}, {L"File", 290}};
+    {L"Date and time", 170}, {L"Kind", 70}, {L"Size", 75}, {L"Serial", 120}, {L"File", 280}};
 const std::vector<UI::Controls::ListView::Column> differenceColumns = {
     {L"Field", 170}, {L"The display", 265}, {L"The backup", 265}};
 constexpr int backupRows = 8;
