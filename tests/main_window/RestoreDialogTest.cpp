@@ -70,9 +70,9 @@ protected:
         window.reset();
     }
 
-    std::shared_ptr<TestMonitor> openOn(const Bytes& edid)
+    std::shared_ptr<TestMonitor> openOn(const Bytes& edid, const Bytes& displayId = {})
     {
-        auto monitor = addMonitor(amd, edid);
+        auto monitor = addMonitor(amd, edid, displayId);
         open();
         window->backupFolder = folder().wstring();
         window->openFolder = [this](const std::wstring& opened) {
@@ -98,11 +98,11 @@ protected:
     }
 
     // A backup as a write saves it, at a time of the test's choosing.
-    void saveBackup(const Bytes& bytes, int minutesAgo = 0)
+    void saveBackup(const Bytes& bytes, int minutesAgo = 0, BackupFile::Kind kind = BackupFile::Kind::edid)
     {
         std::filesystem::create_directories(folder());
         std::wstring path;
-        ASSERT_TRUE(BackupFile::save(DisplayData(bytes), BackupFile::Kind::edid, folder().wstring(),
+        ASSERT_TRUE(BackupFile::save(DisplayData(bytes), kind, folder().wstring(),
                                      std::chrono::system_clock::now() - std::chrono::minutes(minutesAgo), path));
     }
 
@@ -245,6 +245,28 @@ TEST_F(RestoreDialogTest, WriteToMonitorPutsBackEveryByte)
     EXPECT_EQ(window->selectedDisplay->edid->bytes, oldEdid);
     // The write kept what the monitor held before it.
     EXPECT_EQ(backupCount(), 2u);
+}
+
+// A DisplayID backup goes back to the DisplayID's own EEPROM, the EDID's
+// staying as it was.
+TEST_F(RestoreDialogTest, ADisplayIdBackupGoesBackToItsOwnAddress)
+{
+    const Bytes oldDisplayId = TestBlocks::displayId("QLN", 0x3201, "OLD NAME");
+    const Bytes newDisplayId = TestBlocks::displayId("QLN", 0x3201, "NEW NAME");
+    const auto monitor = openOn(newEdid, newDisplayId);
+    saveBackup(oldDisplayId, 0, BackupFile::Kind::displayId);
+    std::wstring kind;
+    boxes.expect({window->hwnd, question, caption, MB_YESNO}, IDYES);
+    boxes.expect({window->hwnd, written, caption, MB_OK}, IDOK);
+    runRestore({choose(0), [&] {
+                    kind = restore->backupList.cell(0, 1);
+                    restore->writeButton.handleNotification(BN_CLICKED);
+                }});
+    EXPECT_EQ(kind, L"DisplayID");
+    EXPECT_EQ(monitor->eeprom(Oskal::DisplayImpl::displayIdAddress).contents(static_cast<int>(oldDisplayId.size())),
+              oldDisplayId);
+    EXPECT_EQ(monitor->eeprom(edidAddress).contents(static_cast<int>(newEdid.size())), newEdid);
+    EXPECT_EQ(window->data->bytes, oldDisplayId);
 }
 
 struct ChangeNothingCase {
