@@ -44,8 +44,8 @@ ExitCode listBackups(Oskal::DisplayImpl& display, const BlockTarget& target, Out
 bool accepts(const RestoreProcedure::Findings& findings, const BlockTarget& target, const CommandLine& line,
              Output& output)
 {
-    if (const std::wstring bar = RestoreProcedure::bar(findings); !bar.empty()) {
-        output.error(bar + L" Nothing was written.");
+    if (const std::wstring refusal = RestoreProcedure::refusal(findings); !refusal.empty()) {
+        output.error(refusal);
         return false;
     }
     const std::wstring doubt = RestoreProcedure::doubt(findings, target);

@@ -108,6 +108,7 @@ MainWindow::MainWindow(const DisplayList& list)
     , writeDisplayIdButton(*this, L"Write DisplayID")
     , detailsButton(*this, L"De&tails...")
     , editButton(*this, L"&Edit...")
+    , restoreButton(*this, L"&Restore...")
     , overrideButton(*this, L"&Override...")
     , closeButton(*this, L"Close")
     , displays(std::make_unique<DisplayList>(list))
@@ -146,6 +147,7 @@ void MainWindow::registerCommandHandlers()
     detailsButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onDetails));
     editButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onEdit));
     overrideButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onOverride));
+    restoreButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onRestore));
     closeButton.setNotificationHandler(BN_CLICKED, UI::commandHandler(this, &MainWindow::onClose));
     commandHandlers[IDOK] = UI::commandHandler(this, &MainWindow::onDefaultCommand);
     commandHandlers[IDCANCEL] = UI::commandHandler(this, &MainWindow::onClose);
@@ -261,7 +263,7 @@ bool MainWindow::layout(bool resizeWindow)
 
 std::vector<UI::Controls::Button*> MainWindow::commandRow()
 {
-    return {&detailsButton, &editButton, &overrideButton};
+    return {&detailsButton, &editButton, &restoreButton, &overrideButton};
 }
 
 void MainWindow::sizeSelector(int margin, int controlHeight)

@@ -3,6 +3,7 @@
 #include "data/block/DisplayDataPtr.h"
 #include "data/block/RepairStep.h"
 #include "data/edits/EditHistory.h"
+#include "data/files/BackupFile.h"
 #include "display/DisplayImpl.h"
 #include "display/DisplayList.h"
 #include "display/DisplayPtr.h"
@@ -10,6 +11,7 @@
 #include "main_window/DetailsWindow.h"
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteProcedure.h"
+#include "ui/Dialog.h"
 #include "ui/Window.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/ComboBox.h"
@@ -96,6 +98,7 @@ public:
     // The commands on the data as a whole, in a row of their own.
     UI::Controls::Button detailsButton;
     UI::Controls::Button editButton;
+    UI::Controls::Button restoreButton;
     UI::Controls::Button overrideButton;
     UI::Controls::Button closeButton;
     // The window's own copy of the shell's list; never empty.
@@ -116,6 +119,12 @@ public:
     // its own.
     using FileDialogFactory = std::function<HRESULT(const CLSID& classId, const IID& interfaceId, void** dialog)>;
     FileDialogFactory createFileDialog = createShellDialog;
+    // Opens a folder in Explorer; false when the shell could not. The
+    // shell's own unless a test hands in its own.
+    std::function<bool(const std::wstring& folder)> openFolder = openInExplorer;
+    // Runs with each of the window's own dialogs just before it is shown,
+    // so that a test can play the user's part in it.
+    std::function<void(UI::Dialog& dialog)> dialogShowing;
     // Made by the first Details command, not with the window, so that
     // start-up does not pay for it.
     std::unique_ptr<DetailsWindow> details;
@@ -138,6 +147,7 @@ private:
     // A write's question and wait cursor.
     class WriteDialogue;
 
+    static bool openInExplorer(const std::wstring& folder);
     static HRESULT createShellDialog(const CLSID& classId, const IID& interfaceId, void** dialog);
     // Loaded data become the window's, shown, with the data buttons usable,
     // and start a new edit history.
@@ -203,6 +213,15 @@ private:
     void onEdit();
     // Runs the Override dialog for the selected display.
     void onOverride();
+    // The Restore dialog over the selected display's backups; writes or
+    // loads the one chosen there.
+    void onRestore();
+    // Writes a backup back through the restore procedure: what it refuses
+    // is said, a doubt is asked about with a verb button, and the outcome is
+    // shown as a write shows it.
+    void restoreBackup(const BackupFile::Entry& entry, const DisplayData& backup);
+    // Hands a dialog of the window's own to dialogShowing before it runs.
+    void announce(UI::Dialog& dialog);
     void onClose();
     // Enter with no button focused.
     void onDefaultCommand();
@@ -210,6 +229,10 @@ private:
     // Writes data into the selected display's EEPROM of target, asking in
     // boxes with the caption.
     WriteProcedure::Result writeSelectedDisplay(const BlockTarget& target, const wchar_t* caption);
+    // Writes backup back as it is through the restore procedure, asking in
+    // boxes with the caption.
+    WriteProcedure::Result restoreSelectedDisplay(const BlockTarget& target, const DisplayData& backup,
+                                                  const wchar_t* caption);
     // The outcome's box; none when the user declined.
     void reportWrite(const WriteProcedure::Result& write, const wchar_t* caption);
     // Puts the selected display, with the EDID it now holds, back into the

@@ -59,7 +59,7 @@ bool MainWindow::applyTheme()
     for (UI::Control* control : std::initializer_list<UI::Control*>{
              &displayLabel, &displaySelector, &dataGroup, &readEdidButton, &readDisplayIdButton, &saveFileButton,
              &dataView, &loadFileButton, &writeEdidButton, &writeDisplayIdButton, &detailsButton, &editButton,
-             &overrideButton,
+             &restoreButton, &overrideButton,
              &closeButton}) {
         control->setTheme(selected);
     }

@@ -1,6 +1,7 @@
 #include "main_window/MainWindow.h"
 
 #include "procedures/BlockTarget.h"
+#include "procedures/RestoreProcedure.h"
 #include "procedures/WriteProcedure.h"
 
 namespace {
@@ -68,6 +69,16 @@ WriteProcedure::Result MainWindow::writeSelectedDisplay(const BlockTarget& targe
 {
     WriteDialogue dialogue(*this, caption);
     return WriteProcedure::run(*selectedDisplay, target, *data, locatedBackupFolder(), dialogue);
+}
+
+WriteProcedure::Result MainWindow::restoreSelectedDisplay(const BlockTarget& target, const DisplayData& backup,
+                                                          const wchar_t* caption)
+{
+    WriteDialogue dialogue(*this, caption);
+    if (!backupFolder) {
+        backupFolder = BackupFolder::locate();
+    }
+    return RestoreProcedure::run(*selectedDisplay, target, backup, *backupFolder, dialogue);
 }
 
 void MainWindow::reportWrite(const WriteProcedure::Result& write, const wchar_t* caption)

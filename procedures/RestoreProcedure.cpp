@@ -6,8 +6,11 @@
 #include "procedures/LoadProcedure.h"
 #include "procedures/ReadProcedure.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -38,6 +41,36 @@ std::vector<BackupFile::Entry> RestoreProcedure::backups(Oskal::DisplayImpl& dis
     return BackupFile::list(folder, target.backupKind, productId);
 }
 
+DisplayDataPtr RestoreProcedure::agreedBlock(Oskal::DisplayImpl& display, const BlockTarget& target)
+{
+    const auto held = WriteProcedure::agreedRead(display, target);
+    if (!held) {
+        throw WriteProcedure::readsDisagreeReport;
+    }
+    auto block = std::make_unique<DisplayData>(*held);
+    // As a backup loaded whole says it: every byte is the source's.
+    block->fullSize = block->size();
+    return DisplayDataPtr(std::move(block));
+}
+
+std::vector<BackupFile::Entry> RestoreProcedure::backups(const std::wstring& folder, const DisplayData& edid,
+                                                         const DisplayData* displayId)
+{
+    std::wstring productId;
+    edid.productId(productId);
+    std::vector<BackupFile::Entry> entries = BackupFile::list(folder, BackupFile::Kind::edid, productId);
+    if (displayId) {
+        productId.clear();
+        displayId->productId(productId);
+        const auto more = BackupFile::list(folder, BackupFile::Kind::displayId, productId);
+        entries.insert(entries.end(), more.begin(), more.end());
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const BackupFile::Entry& a, const BackupFile::Entry& b) {
+        return a.otherProduct != b.otherProduct ? b.otherProduct : a.time > b.time;
+    });
+    return entries;
+}
+
 RestoreProcedure::Findings RestoreProcedure::check(const DisplayData& backup, const std::wstring& path,
                                                    const BlockTarget& target, const DisplayData& held)
 {
@@ -64,6 +97,12 @@ RestoreProcedure::Findings RestoreProcedure::check(const DisplayData& backup, co
 std::wstring RestoreProcedure::bar(const Findings& findings)
 {
     return findings.tooLong ? L"The backup holds more than 256 bytes, more than one address takes." : L"";
+}
+
+std::wstring RestoreProcedure::refusal(const Findings& findings)
+{
+    const std::wstring reason = bar(findings);
+    return reason.empty() ? reason : reason + L" Nothing was written.";
 }
 
 std::wstring RestoreProcedure::doubt(const Findings& findings, const BlockTarget& target)

@@ -39,12 +39,24 @@ public:
     // The backups for target in folder, those of the monitor's product first.
     static std::vector<BackupFile::Entry> backups(Oskal::DisplayImpl& display, const BlockTarget& target,
                                                   const std::wstring& folder);
+    // What the monitor holds at target, read as a write reads it: every
+    // byte the reads brought, untrimmed, as a write compares them. Raises
+    // the read's failure, and WriteProcedure::readsDisagreeReport when no
+    // two reads agree.
+    static DisplayDataPtr agreedBlock(Oskal::DisplayImpl& display, const BlockTarget& target);
+    // The backups of a monitor holding edid and, unless it is null,
+    // displayId, of both kinds together: those of the monitor's products
+    // first, newest first within each part.
+    static std::vector<BackupFile::Entry> backups(const std::wstring& folder, const DisplayData& edid,
+                                                  const DisplayData* displayId);
     // backup, loaded from path, against target of a monitor holding held there.
     static Findings check(const DisplayData& backup, const std::wstring& path, const BlockTarget& target,
                           const DisplayData& held);
     // Why the backup cannot be written at all, as a sentence; empty when
     // it can.
     static std::wstring bar(const Findings& findings);
+    // The bar as the refusal of a write.
+    static std::wstring refusal(const Findings& findings);
     // The first doubt about writing the backup to target, which the user
     // may override, as a sentence; empty when there is none.
     static std::wstring doubt(const Findings& findings, const BlockTarget& target);

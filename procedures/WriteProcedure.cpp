@@ -27,23 +27,6 @@ Bytes readRaw(Oskal::DisplayImpl& display, const BlockTarget& target)
     return bytes;
 }
 
-// A flaky bus can bring different bytes on each read, and a backup of a bad
-// read is no backup. Two reads that agree are taken for what the monitor
-// holds; a third read settles a first disagreement.
-std::optional<Bytes> agreedRead(Oskal::DisplayImpl& display, const BlockTarget& target)
-{
-    const Bytes first = readRaw(display, target);
-    const Bytes second = readRaw(display, target);
-    if (first == second) {
-        return first;
-    }
-    Bytes third = readRaw(display, target);
-    if (third == first || third == second) {
-        return third;
-    }
-    return std::nullopt;
-}
-
 // The bytes a write of data can change: from offset 0 to the end of the
 // block the monitor declares or of data, whichever is longer. A block
 // trimmed to what it declares would lose the rest, such as a real extension
@@ -70,6 +53,22 @@ bool monitorKept(Oskal::DisplayImpl& display, const BlockTarget& target, const B
 }
 
 } // namespace
+
+// A flaky bus can bring different bytes on each read, and a backup of a bad
+// read is no backup.
+std::optional<Bytes> WriteProcedure::agreedRead(Oskal::DisplayImpl& display, const BlockTarget& target)
+{
+    const Bytes first = readRaw(display, target);
+    const Bytes second = readRaw(display, target);
+    if (first == second) {
+        return first;
+    }
+    Bytes third = readRaw(display, target);
+    if (third == first || third == second) {
+        return third;
+    }
+    return std::nullopt;
+}
 
 WriteProcedure::Result WriteProcedure::run(Oskal::DisplayImpl& display, const BlockTarget& target,
                                            const DisplayData& data, const std::wstring& backupFolder,

@@ -5,7 +5,10 @@
 #include "procedures/BlockTarget.h"
 #include "procedures/WriteFrontEnd.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Write EDID and Write DisplayID, as both front ends run them: read the
 // monitor, stop when it already holds the data, ask, keep a backup of what
@@ -46,6 +49,11 @@ public:
     // not answer a read before the write.
     static Result run(Oskal::DisplayImpl& display, const BlockTarget& target, const DisplayData& data,
                       const std::wstring& backupFolder, WriteFrontEnd& frontEnd);
+
+    // What the monitor holds at target, as a write takes it: two reads that
+    // agree, or a third that settles a first disagreement; nothing when no
+    // two of them agree. Raises the read's failure.
+    static std::optional<std::vector<std::uint8_t>> agreedRead(Oskal::DisplayImpl& display, const BlockTarget& target);
 
     // The outcome in the program's words; empty for declined. A failure
     // that may have changed the monitor names the backup on a second line.

@@ -32,7 +32,7 @@ emulated_suite_seconds=450
 # restore's round trip, at whose start emulated 32-bit Wine hung, crashed in
 # GoogleTest's thread check or lost its server in four attempts out of five
 # (it runs in the 64-bit and the native suites).
-emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*:CliFindTest.LinksOutOfTheFolderAreNotFollowed:CliFindTest.ALinkedProductFolderOutsideIsNotFollowed:Table/WriteFailureTest.*:DetailsTest.*:Variants/DetailsScreenshot.*:RestoreProcedureTest.PutsBackEveryByteTheWriteChanged:EditHistoryWindowTest.*:Focus/EditKeysFocusTest.*:Table/NewHistoryTest.*:Table/LoadRepairTest.*:EditDialogTest.*:EachKind/EditDialogChangeTest.*:Values/EditDialogRefusalTest.*:Data/EditButtonTest.*:Variants/EditDialogScreenshot.*:OverrideDialogTest.*:Answers/OverrideTryTest.*:Answers/OverrideDriverTest.*:Variants/OverrideScreenshot.*
+emulator_excluded=FileTest.HugeSparseFileLoadsQuickly:Loops/HandleTest.*:CliFindTest.LinksOutOfTheFolderAreNotFollowed:CliFindTest.ALinkedProductFolderOutsideIsNotFollowed:Table/WriteFailureTest.*:DetailsTest.*:Variants/DetailsScreenshot.*:RestoreProcedureTest.PutsBackEveryByteTheWriteChanged:EditHistoryWindowTest.*:Focus/EditKeysFocusTest.*:Table/NewHistoryTest.*:Table/LoadRepairTest.*:EditDialogTest.*:EachKind/EditDialogChangeTest.*:Values/EditDialogRefusalTest.*:Data/EditButtonTest.*:Variants/EditDialogScreenshot.*:OverrideDialogTest.*:Answers/OverrideTryTest.*:Answers/OverrideDriverTest.*:Variants/OverrideScreenshot.*:RestoreDialogTest.*:Ways/RestoreCloseTest.*:Answers/RestoreOtherProductTest.*:Variants/RestoreScreenshot.*
 # The real program and tool of the i686 build are started once each, by these
 # tests of the x86_64 suites.
 i686_program_case='I686ProgramTest.*'

@@ -8,7 +8,9 @@ const ShellFunctions& ShellFunctions::get()
 
 ShellFunctions::ShellFunctions()
     : getKnownFolderPath(nullptr)
+    , shellExecute(nullptr)
     , library(L"shell32.dll", L"Failed to load shell32.dll from the system folder.")
 {
     getKnownFolderPath = library.entry<SHGetKnownFolderPathFunction>("SHGetKnownFolderPath");
+    shellExecute = library.entry<ShellExecuteWFunction>("ShellExecuteW");
 }

@@ -38,11 +38,11 @@ constexpr unsigned defaultSeed = 20261216;
 constexpr int defaultSeconds = 60;
 constexpr DWORD probeTimeout = 5000;
 constexpr int faultPercent = 15;
-// The main window and its twelve controls, Details with its text (made
+// The main window and its fifteen controls, Details with its text (made
 // once, then hidden and shown again), a box or two, the selector's list: a
 // program that creates windows without destroying them passes this within
 // the run.
-constexpr int windowBound = 43;
+constexpr int windowBound = 46;
 constexpr int calibrationReads = 30;
 constexpr DWORD actionPause = 50;
 constexpr ULONGLONG writeTimeout = 15 * 1000;

@@ -185,6 +185,54 @@ TEST(BackupListTest, ProductFirstThenNewestFirst)
     EXPECT_TRUE(BackupFile::list((folder / "missing").wstring(), BackupFile::Kind::edid, L"OLD1234").empty());
 }
 
+// The window lists the backups of both addresses in one list: each kind
+// is judged by the product of its own block, the monitor's products come
+// first and the newest first within each part. A monitor without a
+// DisplayID has no DisplayID backups to restore.
+TEST(BackupListTest, BothKindsTogetherProductFirstThenNewestFirst)
+{
+    ScratchFolder folder;
+    const auto put = [&](const std::string& name, const Bytes& bytes) { TestFiles::writeBytes(folder / name, bytes); };
+    put("20261216-153012-EDID-OLD1234.bin", original);
+    put("20261217-090000-DisplayID-DID0042.bin", displayIdBlock);
+    put("20261218-090000-EDID-NEW4321.bin", otherProduct);
+    put("20261219-090000-EDID-OLD1234.bin", original);
+    put("20261220-090000-DisplayID-DID0042.bin", original);
+
+    const auto namesOf = [](const std::vector<BackupFile::Entry>& entries) {
+        std::vector<std::string> names;
+        for (const BackupFile::Entry& entry : entries) {
+            names.push_back(std::filesystem::path(entry.path).filename().string());
+        }
+        return names;
+    };
+    const DisplayData edid(original);
+    const DisplayData displayId(displayIdBlock);
+    EXPECT_EQ(namesOf(RestoreProcedure::backups(folder.path().wstring(), edid, &displayId)),
+              (std::vector<std::string>{"20261219-090000-EDID-OLD1234.bin", "20261217-090000-DisplayID-DID0042.bin",
+                                        "20261216-153012-EDID-OLD1234.bin", "20261220-090000-DisplayID-DID0042.bin",
+                                        "20261218-090000-EDID-NEW4321.bin"}));
+    EXPECT_EQ(namesOf(RestoreProcedure::backups(folder.path().wstring(), edid, nullptr)),
+              (std::vector<std::string>{"20261219-090000-EDID-OLD1234.bin", "20261216-153012-EDID-OLD1234.bin",
+                                        "20261218-090000-EDID-NEW4321.bin"}));
+}
+
+// The window's difference reads the monitor as a write does: a first
+// disagreement is settled by a third read, and reads that never agree give
+// no block to compare with.
+TEST_F(RestoreProcedureTest, TheMonitorIsReadAsAWriteReadsIt)
+{
+    monitor->garbledReads = {1};
+    EXPECT_EQ(RestoreProcedure::agreedBlock(display, BlockTarget::edid)->bytes, corruptedCount());
+    monitor->garbledReads = {3, 4, 5};
+    try {
+        RestoreProcedure::agreedBlock(display, BlockTarget::edid);
+        ADD_FAILURE() << "no failure raised";
+    } catch (const wchar_t* failure) {
+        EXPECT_STREQ(failure, WriteProcedure::readsDisagreeReport);
+    }
+}
+
 // Two monitors of one model: their backups differ in the serial alone, and
 // each entry says which is which. What lies in a folder inside (the
 // replaced overrides) is no monitor's backup.

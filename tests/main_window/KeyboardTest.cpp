@@ -35,8 +35,8 @@ TEST_F(KeyboardTest, TabVisitsTheSelectorTheEnabledButtonsAndTheDataViewInCreati
     focus(window->displaySelector);
     const std::vector<HWND> expected = {window->readEdidButton.handle(), window->readDisplayIdButton.handle(),
                                         window->dataView.handle(),       window->loadFileButton.handle(),
-                                        window->detailsButton.handle(),  window->closeButton.handle(),
-                                        window->displaySelector.handle()};
+                                        window->detailsButton.handle(),  window->restoreButton.handle(),
+                                        window->closeButton.handle(),    window->displaySelector.handle()};
     std::vector<HWND> visited;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         press(VK_TAB);

@@ -105,7 +105,8 @@ protected:
         expectRow(w.loadFileButton, w.writeEdidButton, w.writeDisplayIdButton, e.g);
         // The command row, below the lower row: its buttons fill the view's
         // width, g apart.
-        const std::vector<const UI::Controls::Button*> row{&w.detailsButton, &w.editButton, &w.overrideButton};
+        const std::vector<const UI::Controls::Button*> row{&w.detailsButton, &w.editButton, &w.restoreButton,
+                                                           &w.overrideButton};
         EXPECT_EQ(row.front()->x(), w.dataView.x());
         EXPECT_EQ(row.back()->right(), w.dataView.right());
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -131,7 +132,8 @@ protected:
         EXPECT_EQ(client.bottom, e.clientHeight);
         // The native windows are where the layout says.
         const std::vector<const UI::Control*> placed = {&w.readEdidButton,       &w.saveFileButton, &w.dataView,
-                                                        &w.writeDisplayIdButton, &w.detailsButton,  &w.closeButton};
+                                                        &w.writeDisplayIdButton, &w.detailsButton,  &w.restoreButton,
+                                                        &w.closeButton};
         for (const UI::Control* control : placed) {
             const RECT rect = rectOf(*control);
             EXPECT_EQ(rect.left, control->x());
@@ -189,7 +191,7 @@ TEST_F(LayoutTest, CaptionsWiderThanTheDataViewStillEndOnItsRightEdge)
     }
     for (UI::Controls::Button* button :
          {&window->readEdidButton, &window->readDisplayIdButton, &window->saveFileButton, &window->loadFileButton,
-          &window->writeEdidButton, &window->writeDisplayIdButton, &window->detailsButton}) {
+          &window->writeEdidButton, &window->writeDisplayIdButton, &window->detailsButton, &window->restoreButton}) {
         button->setText(caption);
     }
     window->layout(false);
@@ -231,9 +233,9 @@ TEST_F(LayoutTest, MinimisingAndRestoringLeavesEveryControlWhereItWas)
     open();
     const MainWindow& w = *window;
     const std::vector<const UI::Control*> controls = {
-        &w.displayLabel,        &w.displaySelector,      &w.dataGroup,     &w.readEdidButton,
-        &w.readDisplayIdButton, &w.saveFileButton,       &w.dataView,      &w.loadFileButton,
-        &w.writeEdidButton,     &w.writeDisplayIdButton, &w.detailsButton, &w.closeButton};
+        &w.displayLabel,   &w.displaySelector, &w.dataGroup,      &w.readEdidButton,  &w.readDisplayIdButton,
+        &w.saveFileButton, &w.dataView,        &w.loadFileButton, &w.writeEdidButton, &w.writeDisplayIdButton,
+        &w.detailsButton,  &w.restoreButton,   &w.closeButton};
     std::vector<RECT> before;
     for (const UI::Control* control : controls) {
         before.push_back({control->x(), control->y(), control->right(), control->bottom()});
