@@ -59,8 +59,7 @@ bool MainWindow::applyTheme()
     for (UI::Control* control : std::initializer_list<UI::Control*>{
              &displayLabel, &displaySelector, &dataGroup, &readEdidButton, &readDisplayIdButton, &saveFileButton,
              &dataView, &loadFileButton, &writeEdidButton, &writeDisplayIdButton, &detailsButton, &editButton,
-             &restoreButton, &overrideButton,
-             &closeButton}) {
+             &restoreButton, &overrideButton, &closeButton}) {
         control->setTheme(selected);
     }
     // Details hears the same system changes; it follows them from here so
