@@ -1,7 +1,6 @@
 #include "main_window/MainWindow.h"
 
 #include "main_window/OverrideDialog.h"
-#include "winsupport/BackupFolder.h"
 
 #include <utility>
 
@@ -19,14 +18,6 @@ void MainWindow::setMonitorKeys(std::shared_ptr<MonitorKeyStore> keys)
     } else {
         overrideButton.disable();
     }
-}
-
-const std::wstring& MainWindow::locatedBackupFolder()
-{
-    if (!backupFolder) {
-        backupFolder = BackupFolder::locate();
-    }
-    return *backupFolder;
 }
 
 void MainWindow::onOverride()

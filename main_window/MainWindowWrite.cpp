@@ -3,6 +3,7 @@
 #include "procedures/BlockTarget.h"
 #include "procedures/RestoreProcedure.h"
 #include "procedures/WriteProcedure.h"
+#include "winsupport/BackupFolder.h"
 
 namespace {
 
@@ -65,6 +66,14 @@ void MainWindow::onWriteDisplayId()
     });
 }
 
+const std::wstring& MainWindow::locatedBackupFolder()
+{
+    if (!backupFolder) {
+        backupFolder = BackupFolder::locate();
+    }
+    return *backupFolder;
+}
+
 WriteProcedure::Result MainWindow::writeSelectedDisplay(const BlockTarget& target, const wchar_t* caption)
 {
     WriteDialogue dialogue(*this, caption);
@@ -75,10 +84,7 @@ WriteProcedure::Result MainWindow::restoreSelectedDisplay(const BlockTarget& tar
                                                           const wchar_t* caption)
 {
     WriteDialogue dialogue(*this, caption);
-    if (!backupFolder) {
-        backupFolder = BackupFolder::locate();
-    }
-    return RestoreProcedure::run(*selectedDisplay, target, backup, *backupFolder, dialogue);
+    return RestoreProcedure::run(*selectedDisplay, target, backup, locatedBackupFolder(), dialogue);
 }
 
 void MainWindow::reportWrite(const WriteProcedure::Result& write, const wchar_t* caption)
