@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -111,5 +113,11 @@ CliProcess CliProcess::run(const std::vector<std::wstring>& words)
     }
     result.out = contents(outPath);
     result.err = contents(errPath);
+    // The files are the run's and are read: a test started from the source
+    // tree leaves none there. One that Wine still holds open stays behind
+    // under its own name, which no later run reuses.
+    std::error_code ignored;
+    std::filesystem::remove(outPath, ignored);
+    std::filesystem::remove(errPath, ignored);
     return result;
 }
