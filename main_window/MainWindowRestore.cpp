@@ -6,7 +6,6 @@
 #include "procedures/ReadProcedure.h"
 #include "procedures/RestoreProcedure.h"
 #include "ui/QuestionBox.h"
-#include "winsupport/BackupFolder.h"
 #include "winsupport/ShellFunctions.h"
 
 #include <filesystem>
@@ -46,9 +45,6 @@ void MainWindow::announce(UI::Dialog& dialog)
 void MainWindow::onRestore()
 {
     runCommand(restoreCaption, [this] {
-        if (!backupFolder) {
-            backupFolder = BackupFolder::locate();
-        }
         RestoreDialog::Held held{RestoreProcedure::agreedBlock(*selectedDisplay, BlockTarget::edid), {}};
         try {
             held.displayId = RestoreProcedure::agreedBlock(*selectedDisplay, BlockTarget::displayId);
@@ -60,8 +56,8 @@ void MainWindow::onRestore()
                 throw;
             }
         }
-        const auto entries = RestoreProcedure::backups(*backupFolder, *held.edid, held.displayId.get());
-        RestoreDialog dialog(*this, entries, held, *backupFolder, openFolder);
+        const auto entries = RestoreProcedure::backups(locatedBackupFolder(), *held.edid, held.displayId.get());
+        RestoreDialog dialog(*this, entries, held, locatedBackupFolder(), openFolder);
         announce(dialog);
         const int answer = dialog.run();
         const BackupFile::Entry* chosen = dialog.chosen();

@@ -75,10 +75,7 @@ WriteProcedure::Result MainWindow::restoreSelectedDisplay(const BlockTarget& tar
                                                           const wchar_t* caption)
 {
     WriteDialogue dialogue(*this, caption);
-    if (!backupFolder) {
-        backupFolder = BackupFolder::locate();
-    }
-    return RestoreProcedure::run(*selectedDisplay, target, backup, *backupFolder, dialogue);
+    return RestoreProcedure::run(*selectedDisplay, target, backup, locatedBackupFolder(), dialogue);
 }
 
 void MainWindow::reportWrite(const WriteProcedure::Result& write, const wchar_t* caption)
