@@ -65,6 +65,8 @@ void MainWindow::onRestore()
             restoreBackup(*chosen, *dialog.chosenBlock);
         } else if (answer == RestoreDialog::loadAnswer && chosen) {
             acceptLoadedData(LoadProcedure::load(chosen->path), restoreCaption);
+        } else if (answer == RestoreDialog::factoryAnswer) {
+            findFactoryEdid(*held.edid);
         }
     });
 }
