@@ -135,6 +135,7 @@ TEST_P(FactoryEdidTreeTest, ListsTheMonitorsOwnGroupFirst)
         DialogScript::press(VK_ESCAPE);
     }});
     EXPECT_EQ(folderDialog.title, L"Choose the EDID collection's folder");
+    EXPECT_TRUE(folderDialog.options & FOS_PICKFOLDERS);
     EXPECT_EQ(CollectionFolderSetting(settingKey).load(), folder.wstring());
     EXPECT_EQ(said.rfind(L"Collection: " + folder.wstring() + L"\nOSK1234: 6 entries in 3 groups.", 0), 0u) << said;
     const std::wstring matches = L"matches the display's readable blocks";
@@ -167,6 +168,7 @@ TEST_F(FactoryEdidTest, LoadCarriesTheMonitorsSerialWeekAndYearOver)
     }});
     EXPECT_FALSE(difference.empty());
     const DisplayData& loaded = *window->data;
+    ASSERT_EQ(loaded.size(), 256);
     const auto donor = CollectionEntry::load((collection() / "loose/b-2004.dat").wstring());
     ASSERT_TRUE(donor);
     EXPECT_EQ(EdidGroups::key(loaded), EdidGroups::key(*donor));
