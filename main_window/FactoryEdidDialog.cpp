@@ -24,7 +24,7 @@ constexpr std::size_t progressStep = 50;
 
 // Widths at 96 dpi: room for a usual entry in each column.
 const std::vector<UI::Controls::ListView::Column> groupColumns = {
-    {L"Entries", 80}, {L"Name", 120}, {L"Year", 75}, {L"Size", 165}, {L"Preferred mode", 165}, {L"The display", 255}};
+    {L"Entries", 80}, {L"Name", 120}, {L"Year", 75}, {L"Size", 185}, {L"Preferred mode", 190}, {L"The display", 300}};
 const std::vector<UI::Controls::ListView::Column> differenceColumns = {
     {L"Field", 170}, {L"The display", 340}, {L"The factory EDID", 340}};
 constexpr int groupRows = 6;
