@@ -1,7 +1,6 @@
 #include "cli/FindCommand.h"
 
 #include "cli/DataFiles.h"
-#include "data/block/TextChars.h"
 #include "data/edid/EdidProductId.h"
 #include "procedures/FindProcedure.h"
 #include "procedures/FindReport.h"
@@ -110,7 +109,7 @@ ExitCode FindCommand::run(const CommandLine& line, Output& output)
     const FindProcedure::Outcome outcome = FindProcedure::run(request, [&](const CollectionWalk::Tally& tally) {
         // The collection's layout is read at once; only a whole tree takes long.
         if (!tally.layout && tally.entries % progressStep == 0) {
-            output.progress(L"Reading " + *line.in + L": " + std::to_wstring(tally.entries) + L" files");
+            output.progress(FindReport::progress(*line.in, tally));
         }
         return true;
     });
@@ -119,10 +118,7 @@ ExitCode FindCommand::run(const CommandLine& line, Output& output)
         output.error(FindReport::failure(outcome, *line.in, source.name));
         return ExitCode::failure;
     }
-    output.line(TextChars::widened(outcome.productId) + L": "
-                + FindReport::counted(outcome.tally.taken, L"entry", L"entries") + L" in "
-                + FindReport::counted(outcome.groups.size(), L"group", L"groups") + L"."
-                + FindReport::leftOut(outcome.tally));
+    output.line(FindReport::found(outcome));
     for (std::size_t i = 0; i < outcome.groups.size(); ++i) {
         output.line(groupLine(i + 1, outcome.groups[i], source));
     }

@@ -19,6 +19,7 @@
 #include "ui/controls/Label.h"
 #include "ui/controls/TextBox.h"
 #include "winsupport/AdministratorRights.h"
+#include "winsupport/CollectionFolderSetting.h"
 #include "winsupport/DisplayAdapterRestart.h"
 
 #include <cstdint>
@@ -82,6 +83,10 @@ public:
     // The path of an INF to export, from a save dialog owned by dialogOwner;
     // false when the user cancelled. Raises when a call on the dialog fails.
     bool chooseInfPath(HWND dialogOwner, std::wstring& path);
+    // A collection's folder from a folder dialog owned by dialogOwner, kept
+    // in collectionFolder; false when the user cancelled. Raises when a call
+    // on the dialog fails or the folder cannot be kept.
+    bool chooseCollectionFolder(HWND dialogOwner, std::wstring& folder);
 
     // Declaration order is construction order: it is the creation order of
     // the native controls and so their Tab order.
@@ -122,6 +127,9 @@ public:
     // Opens a folder in Explorer; false when the shell could not. The
     // shell's own unless a test hands in its own.
     std::function<bool(const std::wstring& folder)> openFolder = openInExplorer;
+    // Where the factory EDID lookup keeps the collection's folder: the
+    // user's own key unless a test names another.
+    CollectionFolderSetting collectionFolder;
     // Runs with each of the window's own dialogs just before it is shown,
     // so that a test can play the user's part in it.
     std::function<void(UI::Dialog& dialog)> dialogShowing;
@@ -220,6 +228,9 @@ private:
     // is said, a doubt is asked about with a verb button, and the outcome is
     // shown as a write shows it.
     void restoreBackup(const BackupFile::Entry& entry, const DisplayData& backup);
+    // The Factory EDID dialog over a collection, asked for the first time;
+    // loads the group chosen there with held's own fields put back.
+    void findFactoryEdid(const DisplayData& held);
     // Hands a dialog of the window's own to dialogShowing before it runs.
     void announce(UI::Dialog& dialog);
     void onClose();

@@ -17,6 +17,7 @@ namespace {
 
 constexpr wchar_t saveCaption[] = L"Save file";
 constexpr wchar_t loadCaption[] = L"Load file";
+constexpr wchar_t collectionTitle[] = L"Choose the EDID collection's folder";
 
 // One type per file format, in the table's order, which the chosen type's
 // index counts from 1.
@@ -158,6 +159,29 @@ bool MainWindow::chooseInfPath(HWND dialogOwner, std::wstring& path)
         return false;
     }
     path = session.path.get();
+    return true;
+}
+
+bool MainWindow::chooseCollectionFolder(HWND dialogOwner, std::wstring& folder)
+{
+    DialogSession<IFileOpenDialog> session;
+    if (!session.com.succeeded()) {
+        throw session.com.failure();
+    }
+    check(createFileDialog(CLSID_FileOpenDialog, IID_IFileOpenDialog, session.dialog.putVoid()),
+          L"CoCreateInstance failed.");
+    IFileOpenDialog& dialog = *session.dialog.get();
+    FILEOPENDIALOGOPTIONS options = 0;
+    check(dialog.GetOptions(&options), L"IFileOpenDialog::GetOptions failed.");
+    check(dialog.SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM), L"IFileOpenDialog::SetOptions failed.");
+    check(dialog.SetTitle(collectionTitle), L"IFileOpenDialog::SetTitle failed.");
+    if (FAILED(dialog.Show(dialogOwner))) {
+        return false;
+    }
+    check(dialog.GetResult(session.item.put()), L"IFileOpenDialog::GetResult failed.");
+    check(session.item->GetDisplayName(SIGDN_FILESYSPATH, session.path.put()), L"IShellItem::GetDisplayName failed.");
+    folder = session.path.get();
+    collectionFolder.save(folder);
     return true;
 }
 

@@ -45,7 +45,6 @@ void MainWindow::announce(UI::Dialog& dialog)
 void MainWindow::onRestore()
 {
     runCommand(restoreCaption, [this] {
-        const std::wstring& folder = locatedBackupFolder();
         RestoreDialog::Held held{RestoreProcedure::agreedBlock(*selectedDisplay, BlockTarget::edid), {}};
         try {
             held.displayId = RestoreProcedure::agreedBlock(*selectedDisplay, BlockTarget::displayId);
@@ -57,8 +56,8 @@ void MainWindow::onRestore()
                 throw;
             }
         }
-        const auto entries = RestoreProcedure::backups(folder, *held.edid, held.displayId.get());
-        RestoreDialog dialog(*this, entries, held, folder, openFolder);
+        const auto entries = RestoreProcedure::backups(locatedBackupFolder(), *held.edid, held.displayId.get());
+        RestoreDialog dialog(*this, entries, held, locatedBackupFolder(), openFolder);
         announce(dialog);
         const int answer = dialog.run();
         const BackupFile::Entry* chosen = dialog.chosen();
@@ -66,6 +65,8 @@ void MainWindow::onRestore()
             restoreBackup(*chosen, *dialog.chosenBlock);
         } else if (answer == RestoreDialog::loadAnswer && chosen) {
             acceptLoadedData(LoadProcedure::load(chosen->path), restoreCaption);
+        } else if (answer == RestoreDialog::factoryAnswer) {
+            findFactoryEdid(*held.edid);
         }
     });
 }

@@ -55,6 +55,7 @@ RestoreDialog::RestoreDialog(UI::Window& ownerWindow, std::vector<BackupFile::En
     , writeButton(*this, L"&Write to monitor")
     , loadButton(*this, L"&Load")
     , openFolderButton(*this, L"Open &folder")
+    , factoryButton(*this, L"Factory &EDID...")
     , closeButton(*this, L"Close")
     , all(std::move(entries))
     , monitor(std::move(held))
@@ -67,6 +68,7 @@ RestoreDialog::RestoreDialog(UI::Window& ownerWindow, std::vector<BackupFile::En
     }
     adoptAnswer(writeButton, writeAnswer);
     adoptAnswer(loadButton, loadAnswer);
+    adoptAnswer(factoryButton, factoryAnswer);
     adoptAnswer(closeButton, closeAnswer);
     cancelButton = &closeButton;
     backupList.setColumns(backupColumns);
@@ -101,7 +103,8 @@ void RestoreDialog::layout()
     differenceList.resize(listWidth, (differenceRows + 1) * ch);
 
     const int right = m + listWidth;
-    placeButtons({&writeButton, &loadButton, &openFolderButton, &closeButton}, right, differenceList.bottom() + 2 * m);
+    placeButtons({&writeButton, &loadButton, &openFolderButton, &factoryButton, &closeButton}, right,
+                 differenceList.bottom() + 2 * m);
     setClientSize(right + m, closeButton.bottom() + m);
 }
 

@@ -20,7 +20,7 @@
 // same steps as its other commands.
 class RestoreDialog : public UI::Dialog {
 public:
-    enum Answer { closeAnswer, writeAnswer, loadAnswer };
+    enum Answer { closeAnswer, writeAnswer, loadAnswer, factoryAnswer };
 
     // What the monitor holds, read as a write reads it: its EDID, and its
     // DisplayID or null when it has none.
@@ -47,6 +47,7 @@ public:
     UI::Controls::Button writeButton;
     UI::Controls::Button loadButton;
     UI::Controls::Button openFolderButton;
+    UI::Controls::Button factoryButton;
     UI::Controls::Button closeButton;
 
 protected:

@@ -106,6 +106,17 @@ std::vector<std::wstring> FindReport::pickedLines(const FindProcedure::Pick& pic
     return lines;
 }
 
+std::wstring FindReport::found(const FindProcedure::Outcome& outcome)
+{
+    return TextChars::widened(outcome.productId) + L": " + counted(outcome.tally.taken, L"entry", L"entries") + L" in "
+        + counted(outcome.groups.size(), L"group", L"groups") + L"." + leftOut(outcome.tally);
+}
+
+std::wstring FindReport::progress(const std::wstring& folder, const CollectionWalk::Tally& tally)
+{
+    return L"Reading " + folder + L": " + std::to_wstring(tally.entries) + L" files";
+}
+
 std::wstring FindReport::failure(const FindProcedure::Outcome& outcome, const std::wstring& folder,
                                  const std::wstring& sourceName)
 {

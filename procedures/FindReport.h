@@ -23,6 +23,10 @@ public:
     // sourceName's EDID was there to take the fields from.
     static std::vector<std::wstring> pickedLines(const FindProcedure::Pick& picked, const std::wstring& sourceName,
                                                  bool sourceRead);
+    // "OSK1234: 6 entries in 3 groups." and what was left out.
+    static std::wstring found(const FindProcedure::Outcome& outcome);
+    // How far a walk of folder has come: "Reading D:\\edid: 2000 files".
+    static std::wstring progress(const std::wstring& folder, const CollectionWalk::Tally& tally);
     // Why an outcome found nothing, searching folder for sourceName; empty
     // when it found something or was cancelled.
     static std::wstring failure(const FindProcedure::Outcome& outcome, const std::wstring& folder,

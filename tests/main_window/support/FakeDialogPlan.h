@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shobjidl.h>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct FakeDialogPlan {
     std::wstring okButtonLabel;
     std::wstring defaultExtension;
     std::vector<std::wstring> fileTypes;
+    // As the dialog was last set; the shell's own start with none.
+    FILEOPENDIALOGOPTIONS options = 0;
     HWND owner = nullptr;
     // The path as the item handed it out; freeing it is the caller's part.
     const wchar_t* handedPath = nullptr;

@@ -118,13 +118,15 @@ public:
     {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE SetOptions(FILEOPENDIALOGOPTIONS) override
+    HRESULT STDMETHODCALLTYPE SetOptions(FILEOPENDIALOGOPTIONS options) override
     {
-        return E_NOTIMPL;
+        plan.options = options;
+        return plan.result("SetOptions");
     }
-    HRESULT STDMETHODCALLTYPE GetOptions(FILEOPENDIALOGOPTIONS*) override
+    HRESULT STDMETHODCALLTYPE GetOptions(FILEOPENDIALOGOPTIONS* options) override
     {
-        return E_NOTIMPL;
+        *options = plan.options;
+        return plan.result("GetOptions");
     }
     HRESULT STDMETHODCALLTYPE SetDefaultFolder(IShellItem*) override
     {
