@@ -179,5 +179,8 @@ std::optional<DisplayData> CollectionEntry::load(const std::wstring& path)
         return std::nullopt;
     }
     data.takeTail();
+    // What the entry holds whole, as a loaded file's size says it: the
+    // views compare it with the monitor's, whose full size a read sets.
+    data.fullSize = data.size();
     return data;
 }

@@ -124,6 +124,8 @@ TEST(CollectionEntryTest, LoadsEveryFormOfTheSameEdid)
         EXPECT_EQ(Bytes(entry->bytes.begin() + 16, entry->bytes.begin() + 108),
                   Bytes(raw->bytes.begin() + 16, raw->bytes.begin() + 108));
         EXPECT_EQ(entry->size(), 256);
+        // Held whole: the views print the full size beside the monitor's.
+        EXPECT_EQ(entry->fullSize, 256);
     }
 }
 
