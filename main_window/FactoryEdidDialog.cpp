@@ -159,10 +159,12 @@ void FactoryEdidDialog::pumpOwnMessages()
 {
     // Only this dialog's messages: the owner is disabled while it runs, and
     // the other buttons are disabled while the walk runs, so that nothing
-    // but Cancel can act in the middle of it.
+    // but Cancel can act in the middle of it. Timers wait for the walk's
+    // end too (the system makes their message again at the next period):
+    // what they drive must not run on a half-read collection.
     MSG message{};
     while (PeekMessageW(&message, hwnd, 0, 0, PM_REMOVE)) {
-        if (message.message == searchMessage) {
+        if (message.message == searchMessage || message.message == WM_TIMER) {
             continue;
         }
         if (!IsDialogMessageW(hwnd, &message)) {
