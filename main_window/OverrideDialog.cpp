@@ -71,6 +71,11 @@ std::wstring OverrideDialog::keepQuestion(int seconds)
         + std::to_wstring(seconds) + (seconds == 1 ? L" second." : L" seconds.");
 }
 
+UI::Control* OverrideDialog::firstFocus() const
+{
+    return const_cast<UI::Controls::Button*>(&closeButton);
+}
+
 void OverrideDialog::layout()
 {
     const int m = theme.margin;

@@ -36,6 +36,9 @@ public:
 
 protected:
     void layout() override;
+    // Close: every other button changes the system's overrides, and a
+    // Space or Enter pressed before reading must not.
+    UI::Control* firstFocus() const override;
 
 private:
     MainWindow& main;

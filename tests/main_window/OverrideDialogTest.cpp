@@ -464,6 +464,19 @@ TEST_F(OverrideDialogTest, TheOverrideButtonOpensTheDialogForTheSelectedDisplayA
     EXPECT_EQ(questions.asked[0], L"Device key: HKLM\\" + productKey + L"\\" + firstInstance + L"\nOverride: none.");
 }
 
+// The dialog opens with the focus on Close, so that a key pressed before
+// reading changes no override.
+TEST_F(OverrideDialogTest, TheFocusStartsOnClose)
+{
+    struct Probe : OverrideDialog {
+        using OverrideDialog::firstFocus;
+        using OverrideDialog::OverrideDialog;
+    };
+    openWith();
+    const Probe dialog(*window);
+    EXPECT_EQ(dialog.firstFocus(), &dialog.closeButton);
+}
+
 struct OverrideShot {
     int dpi;
     bool dark;
